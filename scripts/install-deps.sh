@@ -9,6 +9,8 @@ packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   liblz4-dev libzstd-dev
+  # the whole-process benchmark's peers
+  lz4 zstd
   # window
   qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
   # end-to-end tests under a virtual X server
