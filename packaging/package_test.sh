@@ -7,18 +7,9 @@
 set -euo pipefail
 build=$(readlink -f "$1")
 app_id=$2
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_lib.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man
+make_scratch_folder
 fail() { echo "debian package: $*"; exit 1; }
 
 (cd "$work" && timeout 240 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
@@ -70,12 +61,8 @@ for page in dunra dun; do
 done
 
 # One start of the installed program, in a home of its own.
-mkdir -m 0700 "$work/home" "$work/runtime" "$work/config" "$work/cache"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config \
-  XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/home/.local/share \
-  XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=/etc/xdg \
-  QT_QPA_PLATFORM=offscreen
-unset DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY DISPLAY
+use_private_home
+export XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=/etc/xdg QT_QPA_PLATFORM=offscreen
 "$root/usr/bin/dunra" >"$work/dunra.log" 2>&1 &
 pids+=($!)
 user_apps=$XDG_DATA_HOME/applications

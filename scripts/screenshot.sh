@@ -8,40 +8,21 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 dunra=$(readlink -f "${1:-$repo/build/release/app/dunra}")
 [ -x "$dunra" ] || { echo "no program at $dunra: build it first"; exit 1; }
-for tool in Xvfb xdotool /usr/bin/import; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d /tmp/dunra-screenshot.XXXX)
-xvfb_pid= dunra_pid=
-cleanup() {
-  [ -n "$dunra_pid" ] && kill "$dunra_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 source "$repo/tests/e2e_lib.sh"
-
-mkdir -m 0700 "$work/home" "$work/runtime" "$work/config"
+require_tools Xvfb xdotool /usr/bin/import
+make_scratch_folder /tmp/dunra-screenshot.XXXX
+use_private_home
 mkdir "$work/Documents"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config \
-  XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+unset QT_QPA_PLATFORM
+start_xvfb 640x480x24
 
 # A text with runs, so the report shows a ratio worth reading.
 for i in $(seq 200); do printf 'line %03d ........................................\n' "$i"; done \
   >"$work/Documents/notes.txt"
 "$dunra" "$work/Documents/notes.txt" >"$work/dunra.log" 2>&1 &
-dunra_pid=$!
+pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dunra$' | head -n1)
 [ -n "$window" ] || { echo "no window titled Dunra"; cat "$work/dunra.log"; exit 1; }
-# The banner spells COMPRESSED! one letter a tick (100 ms) after the start.
 # The banner spells COMPRESSED! a letter a tick and holds it for seven
 # ticks: of a burst of frames keep the one whose banner has the most ink.
 best= best_mean=
