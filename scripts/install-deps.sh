@@ -19,6 +19,10 @@ packages=(
   libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
   # the manual page check
   groff-base
+  # the Debian package and its checks
+  dpkg-dev appstream libxml2-utils man-db
+  # the README's screenshot (scripts/screenshot.sh)
+  imagemagick
 )
 
 missing=()
