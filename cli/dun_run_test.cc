@@ -31,7 +31,8 @@ class DunRunTest : public ::testing::Test {
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     err_.str("");
-    DunEnvironment env{fs_, stdin_fd_, stdout_fd_, stdout_is_terminal_, out_, err_};
+    PosixStandardStreams streams(stdin_fd_, stdout_fd_);
+    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_, err_};
     return RunDun(static_cast<int>(argv.size()), argv.data(), env);
   }
 
