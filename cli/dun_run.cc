@@ -55,7 +55,9 @@ class DunRunner {
       return true;
     } catch (const CommandError& e) {
       std::string reason = e.what();
-      if (e.failure() == Failure::kOutputExists) {
+      // -t writes nothing: no advice on how to write.
+      if (options_.mode == Mode::kTest) {
+      } else if (e.failure() == Failure::kOutputExists) {
         reason += "; not replaced (use -f to replace it)";
       } else if (e.failure() == Failure::kOutputIsSource) {
         reason += "; name another with -o";
