@@ -177,12 +177,12 @@ int OpenUnnamed(const std::string& folder) {
   ThrowSystemError(name);
 }
 
-// Reads to the end of the file, beyond max_size an EFBIG FileError;
-// start holds what has been read already.
+// Reads to the end of a stream or of a file of unknown length; beyond
+// max_size bytes an EFBIG FileError.
 std::vector<uint8_t> ReadToEnd(int fd, const std::string& name,
-                               int64_t max_size,
-                               std::vector<uint8_t> content = {}) {
-  size_t size = content.size();
+                               int64_t max_size) {
+  std::vector<uint8_t> content;
+  size_t size = 0;
   for (;;) {
     if (content.size() == size) {
       // Room for one byte past the limit, to tell "at the limit" from
