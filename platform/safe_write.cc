@@ -33,7 +33,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     }
     throw;
   }
-  file.reset();
+  file.reset();  // in place: no name left for a signal to remove
   // The new file is complete and in place; making its name durable is
   // worth trying, but a folder that cannot be flushed loses nothing.
   try {
