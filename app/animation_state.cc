@@ -1,4 +1,4 @@
-#include "platform/animation_state.h"
+#include "app/animation_state.h"
 
 namespace dunra {
 

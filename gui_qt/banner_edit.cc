@@ -1,4 +1,4 @@
-#include "app/banner_edit.h"
+#include "gui_qt/banner_edit.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The disabled edit box that shows the status banner.
-#ifndef DUNRA_APP_BANNER_EDIT_H_
-#define DUNRA_APP_BANNER_EDIT_H_
+#ifndef DUNRA_GUI_QT_BANNER_EDIT_H_
+#define DUNRA_GUI_QT_BANNER_EDIT_H_
 
 #include <QLineEdit>
 #include <string_view>
@@ -23,4 +23,4 @@ class BannerEdit : public QLineEdit {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_BANNER_EDIT_H_
+#endif  // DUNRA_GUI_QT_BANNER_EDIT_H_

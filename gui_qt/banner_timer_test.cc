@@ -4,10 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/banner_edit.h"
-#include "app/dunra1.h"
-#include "app/fake_services.h"
-#include "app/qt_test_environment.h"
+#include "gui_qt/banner_edit.h"
+#include "gui_qt/dunra1.h"
+#include "gui_qt/fake_services.h"
+#include "gui_qt/qt_test_environment.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {

@@ -1,8 +1,8 @@
-#include "app/dun_icon.h"
+#include "gui_qt/dun_icon.h"
 
 #include <QBuffer>
 
-#include "app/icons/dun.xpm"
+#include "gui_qt/icons/dun.xpm"
 
 namespace dunra {
 

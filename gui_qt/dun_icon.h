@@ -1,6 +1,6 @@
 // The ".dun" file type's icon: a page of runs squeezed from both sides.
-#ifndef DUNRA_APP_DUN_ICON_H_
-#define DUNRA_APP_DUN_ICON_H_
+#ifndef DUNRA_GUI_QT_DUN_ICON_H_
+#define DUNRA_GUI_QT_DUN_ICON_H_
 
 #include <QImage>
 #include <cstdint>
@@ -15,4 +15,4 @@ std::vector<uint8_t> DunIconPng();
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_DUN_ICON_H_
+#endif  // DUNRA_GUI_QT_DUN_ICON_H_

@@ -1,4 +1,4 @@
-#include "app/dun_icon.h"
+#include "gui_qt/dun_icon.h"
 
 #include <gtest/gtest.h>
 

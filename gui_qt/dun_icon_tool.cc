@@ -2,7 +2,7 @@
 #include <QImageWriter>
 #include <cstdio>
 
-#include "app/dun_icon.h"
+#include "gui_qt/dun_icon.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "app/dunra1.h"
+#include "gui_qt/dunra1.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,28 +12,14 @@
 #include <QSysInfo>
 #include <QTimer>
 
-#include "app/banner.h"
-#include "app/banner_edit.h"
-#include "app/command_line.h"
-#include "app/expand_long_path.h"
-#include "app/icon_image.h"
-#include "app/open_file_dialog.h"
-#include "app/system_beep.h"
-#include "commands/file_commands.h"
-#include "platform/message_box.h"
+#include "gui_qt/banner_edit.h"
+#include "gui_qt/icon_image.h"
 
 namespace dunra {
 
 TForm1* Form1 = nullptr;
 
 namespace {
-
-constexpr char kMemoFirstLines[] =
-    "* Dunra *\n"
-    "\n"
-    "Drop a file here, or click Compress or Extract.";
-constexpr char kQuestionMarks[] = " ? ? ? ? ? ? ? ? ? ";
-constexpr int kQuestionMarksDelay = 5;
 
 // "Verdana" where installed, else a common sans-serif.
 QFont FormFont() {
@@ -91,24 +77,18 @@ TForm1::TForm1(const FormServices& services,
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      OpenDialog1(services.open_dialog),
-      services_(services) {
+      OpenDialog1(services.open_dialog) {
   // 1. The window and its controls; the banner's clock runs from here on.
   BuildLayout();
   report_memo_ = std::make_unique<QtReportMemo>(*Memo1);
-  commands_ = std::make_unique<FileCommands>(
-      services_.file_system, *report_memo_, services_.message_box,
-      services_.animation);
+  behaviour_ = std::make_unique<FormBehaviour>(
+      services, *report_memo_,
+      [this](std::string_view text) { Edit1->SetText(text); });
   Timer1->start();
 
-  // 2. The file-type registration. What it throws ends start-up here.
-  if (services_.register_file_type) services_.register_file_type();
-
-  // 3. The command-line argument, when there is exactly one.
-  if (std::optional<std::string> argument = SingleArgument(arguments)) {
-    DispatchByExtension(ExpandLongPath(*argument, services_.directory_lookup),
-                        *this);
-  }
+  // 2. and 3. The file-type registration, whose failure ends start-up
+  // here, then the command-line argument.
+  behaviour_->Start(arguments);
 
   // 4. From now on the window takes dropped files.
   setAcceptDrops(true);
@@ -173,47 +153,26 @@ void TForm1::BuildLayout() {
   }
 }
 
-void TForm1::Compress(const std::string& path) { commands_->Compress(path); }
+void TForm1::Button1Click() { behaviour_->Button1Click(); }
 
-void TForm1::Extract(const std::string& path) { commands_->Extract(path); }
-
-void TForm1::Button1Click() {
-  OpenDialog1.SetTitle("Compress");
-  OpenDialog1.SetFileName("*.*");
-  if (OpenDialog1.Execute()) Compress(OpenDialog1.FileName());
-}
-
-void TForm1::Button2Click() {
-  OpenDialog1.SetFileName("*.dun");
-  OpenDialog1.SetTitle("Extract");
-  if (OpenDialog1.Execute()) Extract(OpenDialog1.FileName());
-}
+void TForm1::Button2Click() { behaviour_->Button2Click(); }
 
 void TForm1::Button3Click() { close(); }
 
-void TForm1::Timer1Timer() {
-  BannerTick(services_.animation,
-             [this](std::string_view text) { Edit1->SetText(text); });
-}
+void TForm1::Timer1Timer() { behaviour_->Timer1Timer(); }
 
-void TForm1::Image1MouseMove() {
-  Edit1->SetText(kQuestionMarks);
-  services_.animation.idleDelay = kQuestionMarksDelay;
-}
+void TForm1::Image1MouseMove() { behaviour_->Image1MouseMove(); }
 
-void TForm1::Image2MouseMove() { services_.beep.Beep(); }
+void TForm1::Image2MouseMove() { behaviour_->Image2MouseMove(); }
 
-void TForm1::Image2MouseDown() {
-  services_.message_box.MessageBox("** DONT CLICK **", "error",
-                                   MB_OK | MB_ICONINFORMATION);
-}
+void TForm1::Image2MouseDown() { behaviour_->Image2MouseDown(); }
 
 void TForm1::WMDropFiles(const QList<QUrl>& urls) {
+  std::vector<std::string> paths;
   for (const QUrl& url : urls) {
-    if (!IsLocalFileUrl(url)) continue;
-    DispatchByExtension(DroppedPath(url), *this);
-    return;
+    if (IsLocalFileUrl(url)) paths.push_back(DroppedPath(url));
   }
+  behaviour_->DropFiles(paths);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // The main window: three command buttons, the report memo, the status
-// banner, two icons and the banner's timer. It wires the controls to the
-// file commands and to the banner state; the work happens elsewhere.
-#ifndef DUNRA_APP_DUNRA1_H_
-#define DUNRA_APP_DUNRA1_H_
+// banner, two icons and the banner's timer. It builds the controls and
+// wires their events to the form's behaviour; the work happens there.
+#ifndef DUNRA_GUI_QT_DUNRA1_H_
+#define DUNRA_GUI_QT_DUNRA1_H_
 
 #include <QList>
 #include <QUrl>
@@ -12,9 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_dispatch.h"
-#include "app/qt_report_memo.h"
-#include "platform/animation_state.h"
+#include "app/form_behaviour.h"
+#include "gui_qt/qt_report_memo.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -23,33 +22,13 @@ class QTimer;
 namespace dunra {
 
 class BannerEdit;
-class DirectoryLookup;
-class FileCommands;
-class FileSystem;
 class IconImage;
-class MessageBoxService;
 class OpenFileDialog;
-class SystemBeep;
-
-// Everything the window reaches outside itself; main() hands it the real
-// services, tests hand it fakes.
-struct FormServices {
-  FileSystem& file_system;
-  MessageBoxService& message_box;
-  OpenFileDialog& open_dialog;
-  SystemBeep& beep;
-  DirectoryLookup& directory_lookup;
-  AnimationState& animation;
-  // The file-type registration, run once while the form is built. It
-  // throws to end start-up. Empty: nothing to register.
-  std::function<void()> register_file_type;
-};
 
 inline constexpr int kClientWidth = 246;
 inline constexpr int kClientHeight = 176;
-inline constexpr int kTimerIntervalMs = 100;
 
-class TForm1 : public QWidget, public CommandTarget {
+class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
@@ -60,9 +39,6 @@ class TForm1 : public QWidget, public CommandTarget {
   TForm1(const FormServices& services,
          const std::vector<std::string>& arguments, QWidget* parent = nullptr);
   ~TForm1() override;
-
-  void Compress(const std::string& path) override;
-  void Extract(const std::string& path) override;
 
   // Event handlers, bound in the constructor.
   void Button1Click();
@@ -93,9 +69,8 @@ class TForm1 : public QWidget, public CommandTarget {
  private:
   void BuildLayout();
 
-  FormServices services_;
   std::unique_ptr<QtReportMemo> report_memo_;
-  std::unique_ptr<FileCommands> commands_;
+  std::unique_ptr<FormBehaviour> behaviour_;
 };
 
 // Whether a dropped URL names a file of this machine.
@@ -109,4 +84,4 @@ extern TForm1* Form1;
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_DUNRA1_H_
+#endif  // DUNRA_GUI_QT_DUNRA1_H_

@@ -1,5 +1,5 @@
 // The main window offscreen: layout, handlers, drops and the argument road.
-#include "app/dunra1.h"
+#include "gui_qt/dunra1.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,11 +15,11 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "app/banner_edit.h"
-#include "app/fake_services.h"
-#include "app/icon_image.h"
-#include "app/qt_test_environment.h"
 #include "commands/file_commands.h"
+#include "gui_qt/banner_edit.h"
+#include "gui_qt/fake_services.h"
+#include "gui_qt/icon_image.h"
+#include "gui_qt/qt_test_environment.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {
@@ -70,8 +70,6 @@ class TForm1Test : public QObject {
   void WindowAndControls();
   void TabOrderSkipsTheBanner();
   void CompressButton();
-  void ExtractButton();
-  void CancelledDialogsChangeNothing();
   void ExitButtonAndCloseBoxEndWithoutQuestion();
   void IconHandlers();
   void BannerSetterIgnoresUnchangedText();
@@ -80,10 +78,7 @@ class TForm1Test : public QObject {
   void DropNameThatIsNotUtf8();
   void DropWithoutLocalFileDoesNothing();
   void DropUrlNamingThisMachine();
-  void ArgumentDispatchTable();
   void ArgumentRunsBeforeTheWindowShows();
-  void NoOrManyArgumentsDispatchNothing();
-  void FailedRegistrationStopsTheConstructor();
 };
 
 void TForm1Test::WindowAndControls() {
@@ -179,6 +174,7 @@ void TForm1Test::TabOrderSkipsTheBanner() {
   QCOMPARE(QApplication::focusWidget(), form.Button1);
 }
 
+// The buttons reach the form's behaviour (its cases: form_behaviour_test).
 void TForm1Test::CompressButton() {
   TempFolder folder;
   folder.Write("x.txt", kContent);
@@ -188,50 +184,13 @@ void TForm1Test::CompressButton() {
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   QCOMPARE(services.open_dialog.uses.size(), size_t{1});
   QCOMPARE(services.open_dialog.uses[0].title, std::string("Compress"));
-  QCOMPARE(services.open_dialog.uses[0].file_name, std::string("*.*"));
   QCOMPARE(folder.Read("x.dun"), kCompressed);
   QVERIFY(MemoText(form).find("x.dun") != std::string::npos);
-  QCOMPARE(services.animation.compressFrame, 1);
-  QCOMPARE(services.animation.idleDelay, 7);
-  QVERIFY(services.message_box.shown.empty());
-}
 
-// Each button sets both title and pattern before every use, whatever the
-// other button left in the shared dialog.
-void TForm1Test::ExtractButton() {
-  TempFolder folder;
-  folder.Write("y.dun", kCompressed);
-  FakeServices services;
-  TForm1 form(services.Get(), {});
-  QTest::mouseClick(form.Button1, Qt::LeftButton);  // cancelled
-  services.open_dialog.answer = folder / "y.dun";
-  QTest::mouseClick(form.Button2, Qt::LeftButton);
   services.open_dialog.answer.reset();
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
-  const auto& uses = services.open_dialog.uses;
-  QCOMPARE(uses.size(), size_t{3});
-  QCOMPARE(uses[1].title, std::string("Extract"));
-  QCOMPARE(uses[1].file_name, std::string("*.dun"));
-  QCOMPARE(uses[2].title, std::string("Compress"));
-  QCOMPARE(uses[2].file_name, std::string("*.*"));
-  QCOMPARE(folder.Read("y.txt"), kContent);
-  QCOMPARE(services.animation.extractFrame, 1);
-  QCOMPARE(services.animation.idleDelay, 3);
-}
-
-void TForm1Test::CancelledDialogsChangeNothing() {
-  FakeServices services;
-  services.animation.idleFrame = 9;
-  TForm1 form(services.Get(), {});
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   QCOMPARE(services.open_dialog.uses.size(), size_t{2});
-  QCOMPARE(MemoText(form), std::string(kInitialMemo));
-  QCOMPARE(services.animation.compressFrame, 0);
-  QCOMPARE(services.animation.extractFrame, 0);
-  QCOMPARE(services.animation.idleFrame, 9);
-  QCOMPARE(services.animation.idleDelay, 0);
-  QVERIFY(services.message_box.shown.empty());
+  QCOMPARE(services.open_dialog.uses[1].title, std::string("Extract"));
 }
 
 void TForm1Test::ExitButtonAndCloseBoxEndWithoutQuestion() {
@@ -371,34 +330,6 @@ void TForm1Test::DropUrlNamingThisMachine() {
   QVERIFY(services.message_box.shown.empty());
 }
 
-// Which command an argument reaches, told by the failure box of a command
-// handed a name that does not exist (or a folder).
-void TForm1Test::ArgumentDispatchTable() {
-  TempFolder folder;
-  QVERIFY(mkdir((folder / "folder.dun").c_str(), 0700) == 0);
-  struct Case {
-    std::string name;
-    const char* command_failure;
-  };
-  const Case cases[] = {
-      {"a.dun", kExtractFailedText},      {"a.DUN", kExtractFailedText},
-      {"a.Dun", kExtractFailedText},      {"a.txt.dun", kExtractFailedText},
-      {"a.dun.txt", kCompressFailedText}, {"a.du", kCompressFailedText},
-      {"a.dunx", kCompressFailedText},    {"README", kCompressFailedText},
-      {"dir.dun/README", kCompressFailedText},
-      {"folder.dun", kExtractFailedText},  // a folder goes by its name too
-      {"folder.dun/", kCompressFailedText},
-  };
-  for (const Case& c : cases) {
-    FakeServices services;
-    TForm1 form(services.Get(), {folder / c.name});
-    QCOMPARE(services.message_box.shown.size(), size_t{1});
-    QCOMPARE(services.message_box.shown[0].text, std::string(c.command_failure));
-    QCOMPARE(services.message_box.shown[0].caption, std::string("File Error"));
-    QVERIFY(!services.message_box.shown[0].window_visible);
-  }
-}
-
 void TForm1Test::ArgumentRunsBeforeTheWindowShows() {
   TempFolder folder;
   folder.Write("x.txt", kContent);
@@ -409,31 +340,12 @@ void TForm1Test::ArgumentRunsBeforeTheWindowShows() {
   QVERIFY(MemoText(form).find("x.dun") != std::string::npos);
   QCOMPARE(services.animation.compressFrame, 1);
   QCOMPARE(services.animation.idleDelay, 7);
-}
 
-void TForm1Test::NoOrManyArgumentsDispatchNothing() {
-  TempFolder folder;
-  folder.Write("x.txt", kContent);
-  folder.Write("y.txt", kContent);
-  const std::vector<std::vector<std::string>> argument_lists = {
-      {}, {folder / "x.txt", folder / "y.txt"}};
-  for (const auto& arguments : argument_lists) {
-    FakeServices services;
-    TForm1 form(services.Get(), arguments);
-    QCOMPARE(MemoText(form), std::string(kInitialMemo));
-    QVERIFY(services.message_box.shown.empty());
-  }
-  QCOMPARE(folder.Names(), (std::vector<std::string>{"x.txt", "y.txt"}));
-}
-
-void TForm1Test::FailedRegistrationStopsTheConstructor() {
-  TempFolder folder;
-  folder.Write("x.txt", kContent);
-  FakeServices services;
-  services.register_file_type = [] { throw std::runtime_error("refused"); };
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                           TForm1(services.Get(), {folder / "x.txt"}));
-  QCOMPARE(folder.Names(), std::vector<std::string>{"x.txt"});
+  FakeServices failing;
+  TForm1 failed(failing.Get(), {folder / "missing.dun"});
+  QCOMPARE(failing.message_box.shown.size(), size_t{1});
+  QCOMPARE(failing.message_box.shown[0].text, std::string(kExtractFailedText));
+  QVERIFY(!failing.message_box.shown[0].window_visible);
 }
 
 }  // namespace

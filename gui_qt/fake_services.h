@@ -1,21 +1,19 @@
 // Fakes of the window's services for the Qt tests: boxes and dialogs that
 // answer at once and remember what they were asked.
-#ifndef DUNRA_APP_FAKE_SERVICES_H_
-#define DUNRA_APP_FAKE_SERVICES_H_
+#ifndef DUNRA_GUI_QT_FAKE_SERVICES_H_
+#define DUNRA_GUI_QT_FAKE_SERVICES_H_
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "app/dunra1.h"
-#include "app/open_file_dialog.h"
-#include "app/system_beep.h"
-#include "platform/animation_state.h"
-#include "platform/directory_lookup.h"
+#include "app/animation_state.h"
+#include "app/fake_open_file_dialog.h"
+#include "app/fake_system_beep.h"
+#include "gui_qt/dunra1.h"
 #include "platform/fake_message_box.h"
+#include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
 
 namespace dunra {
@@ -26,29 +24,6 @@ inline bool AnyWindowVisible() {
   }
   return false;
 }
-
-class FakeOpenDialog : public OpenFileDialog {
- public:
-  struct Use {
-    std::string title;
-    std::string file_name;
-  };
-  std::optional<std::string> answer;  // nothing: the user cancels
-  std::vector<Use> uses;
-
- protected:
-  std::optional<std::string> Show(const std::string& title,
-                                  const std::string& file_name) override {
-    uses.push_back({title, file_name});
-    return answer;
-  }
-};
-
-class FakeBeep : public SystemBeep {
- public:
-  void Beep() override { ++beeps; }
-  int beeps = 0;
-};
 
 // The services of one test over the real file system.
 struct FakeServices {
@@ -81,4 +56,4 @@ inline void ExpectStartUpEndedWithTheRegistrationMessage(
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_FAKE_SERVICES_H_
+#endif  // DUNRA_GUI_QT_FAKE_SERVICES_H_

@@ -1,7 +1,7 @@
 // A fixed picture that reports mouse moves (with no button held too) and
 // presses of any button.
-#ifndef DUNRA_APP_ICON_IMAGE_H_
-#define DUNRA_APP_ICON_IMAGE_H_
+#ifndef DUNRA_GUI_QT_ICON_IMAGE_H_
+#define DUNRA_GUI_QT_ICON_IMAGE_H_
 
 #include <QLabel>
 #include <QPixmap>
@@ -26,4 +26,4 @@ class IconImage : public QLabel {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_ICON_IMAGE_H_
+#endif  // DUNRA_GUI_QT_ICON_IMAGE_H_

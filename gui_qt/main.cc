@@ -4,20 +4,20 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "app/animation_state.h"
 #include "app/command_line.h"
-#include "app/dun_icon.h"
-#include "app/dunra1.h"
-#include "app/qt_message_box.h"
-#include "app/qt_open_file_dialog.h"
-#include "app/qt_system_beep.h"
 #include "app/registration.h"
-#include "app/startup.h"
-#include "platform/animation_state.h"
-#include "platform/directory_lookup.h"
+#include "gui_qt/dun_icon.h"
+#include "gui_qt/dunra1.h"
+#include "gui_qt/qt_message_box.h"
+#include "gui_qt/qt_open_file_dialog.h"
+#include "gui_qt/qt_system_beep.h"
+#include "gui_qt/startup.h"
 #include "platform/file_registry_store.h"
+#include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
-#include "platform/program_path.h"
-#include "platform/tool_runner.h"
+#include "platform/posix_program_path.h"
+#include "platform/posix_tool_runner.h"
 #include "platform/xdg_dirs.h"
 
 namespace {

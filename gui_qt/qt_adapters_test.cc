@@ -9,11 +9,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/dunra1.h"
-#include "app/fake_services.h"
-#include "app/qt_message_box.h"
-#include "app/qt_open_file_dialog.h"
-#include "app/qt_test_environment.h"
+#include "gui_qt/dunra1.h"
+#include "gui_qt/fake_services.h"
+#include "gui_qt/qt_message_box.h"
+#include "gui_qt/qt_open_file_dialog.h"
+#include "gui_qt/qt_test_environment.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {

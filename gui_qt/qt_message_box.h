@@ -1,6 +1,6 @@
 // MessageBoxService over QMessageBox.
-#ifndef DUNRA_APP_QT_MESSAGE_BOX_H_
-#define DUNRA_APP_QT_MESSAGE_BOX_H_
+#ifndef DUNRA_GUI_QT_QT_MESSAGE_BOX_H_
+#define DUNRA_GUI_QT_QT_MESSAGE_BOX_H_
 
 #include "platform/message_box.h"
 
@@ -19,4 +19,4 @@ class QtMessageBoxService : public MessageBoxService {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_QT_MESSAGE_BOX_H_
+#endif  // DUNRA_GUI_QT_QT_MESSAGE_BOX_H_

@@ -1,6 +1,6 @@
 // OpenFileDialog over QFileDialog.
-#ifndef DUNRA_APP_QT_OPEN_FILE_DIALOG_H_
-#define DUNRA_APP_QT_OPEN_FILE_DIALOG_H_
+#ifndef DUNRA_GUI_QT_QT_OPEN_FILE_DIALOG_H_
+#define DUNRA_GUI_QT_QT_OPEN_FILE_DIALOG_H_
 
 #include "app/open_file_dialog.h"
 
@@ -14,4 +14,4 @@ class QtOpenFileDialog : public OpenFileDialog {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_QT_OPEN_FILE_DIALOG_H_
+#endif  // DUNRA_GUI_QT_QT_OPEN_FILE_DIALOG_H_

@@ -1,4 +1,4 @@
-#include "app/qt_report_memo.h"
+#include "gui_qt/qt_report_memo.h"
 
 #include <QPlainTextEdit>
 #include <QString>

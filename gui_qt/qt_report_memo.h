@@ -1,6 +1,6 @@
 // ReportMemo over the window's QPlainTextEdit.
-#ifndef DUNRA_APP_QT_REPORT_MEMO_H_
-#define DUNRA_APP_QT_REPORT_MEMO_H_
+#ifndef DUNRA_GUI_QT_QT_REPORT_MEMO_H_
+#define DUNRA_GUI_QT_QT_REPORT_MEMO_H_
 
 #include "platform/report_memo.h"
 
@@ -21,4 +21,4 @@ class QtReportMemo : public ReportMemo {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_QT_REPORT_MEMO_H_
+#endif  // DUNRA_GUI_QT_QT_REPORT_MEMO_H_

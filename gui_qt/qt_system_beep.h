@@ -1,6 +1,6 @@
 // SystemBeep over the toolkit's beep (the X bell on X11).
-#ifndef DUNRA_APP_QT_SYSTEM_BEEP_H_
-#define DUNRA_APP_QT_SYSTEM_BEEP_H_
+#ifndef DUNRA_GUI_QT_QT_SYSTEM_BEEP_H_
+#define DUNRA_GUI_QT_QT_SYSTEM_BEEP_H_
 
 #include <QApplication>
 
@@ -15,4 +15,4 @@ class QtSystemBeep : public SystemBeep {
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_QT_SYSTEM_BEEP_H_
+#endif  // DUNRA_GUI_QT_QT_SYSTEM_BEEP_H_

@@ -1,4 +1,4 @@
-#include "app/qt_test_environment.h"
+#include "gui_qt/qt_test_environment.h"
 
 #include <sys/stat.h>
 

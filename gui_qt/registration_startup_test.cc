@@ -9,15 +9,15 @@
 
 #include <filesystem>
 
-#include "app/dun_icon.h"
-#include "app/dunra1.h"
-#include "app/fake_services.h"
-#include "app/qt_test_environment.h"
 #include "app/registration.h"
-#include "app/startup.h"
+#include "gui_qt/dun_icon.h"
+#include "gui_qt/dunra1.h"
+#include "gui_qt/fake_services.h"
+#include "gui_qt/qt_test_environment.h"
+#include "gui_qt/startup.h"
 #include "platform/file_registry_store.h"
+#include "platform/posix_tool_runner.h"
 #include "platform/temp_folder.h"
-#include "platform/tool_runner.h"
 #include "platform/xdg_dirs.h"
 
 namespace dunra {

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "gui_qt/startup.h"
 
 #include <QApplication>
 #include <exception>

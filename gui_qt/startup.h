@@ -1,11 +1,11 @@
 // The program's start-up once the application object exists.
-#ifndef DUNRA_APP_STARTUP_H_
-#define DUNRA_APP_STARTUP_H_
+#ifndef DUNRA_GUI_QT_STARTUP_H_
+#define DUNRA_GUI_QT_STARTUP_H_
 
 #include <string>
 #include <vector>
 
-#include "app/dunra1.h"
+#include "gui_qt/dunra1.h"
 
 namespace dunra {
 
@@ -20,4 +20,4 @@ int RunDunra(const FormServices& services,
 
 }  // namespace dunra
 
-#endif  // DUNRA_APP_STARTUP_H_
+#endif  // DUNRA_GUI_QT_STARTUP_H_

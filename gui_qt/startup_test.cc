@@ -1,6 +1,6 @@
 // Start-up as a whole: the window shows after the argument has run, and an
 // exception that escapes is shown with the window never appearing.
-#include "app/startup.h"
+#include "gui_qt/startup.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "app/dunra1.h"
-#include "app/fake_services.h"
-#include "app/qt_test_environment.h"
+#include "gui_qt/dunra1.h"
+#include "gui_qt/fake_services.h"
+#include "gui_qt/qt_test_environment.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {

@@ -1,4 +1,4 @@
-#include "platform/directory_lookup.h"
+#include "platform/posix_directory_lookup.h"
 
 #include <dirent.h>
 #include <fcntl.h>

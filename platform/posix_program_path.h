@@ -1,6 +1,6 @@
 // The running program's own file.
-#ifndef DUNRA_PLATFORM_PROGRAM_PATH_H_
-#define DUNRA_PLATFORM_PROGRAM_PATH_H_
+#ifndef DUNRA_PLATFORM_POSIX_PROGRAM_PATH_H_
+#define DUNRA_PLATFORM_POSIX_PROGRAM_PATH_H_
 
 #include <string>
 
@@ -12,4 +12,4 @@ std::string RunningProgramPath();
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_PROGRAM_PATH_H_
+#endif  // DUNRA_PLATFORM_POSIX_PROGRAM_PATH_H_

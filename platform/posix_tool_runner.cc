@@ -1,4 +1,4 @@
-#include "platform/tool_runner.h"
+#include "platform/posix_tool_runner.h"
 
 #include <errno.h>
 #include <spawn.h>

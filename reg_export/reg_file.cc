@@ -1,4 +1,4 @@
-#include "platform/reg_file.h"
+#include "reg_export/reg_file.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -9,8 +9,8 @@
 // are kept as the text that follows their '=', so that reading and
 // writing a file never changes them. The text is read and written as
 // UTF-8; a byte-order mark and CR LF line ends are accepted.
-#ifndef DUNRA_PLATFORM_REG_FILE_H_
-#define DUNRA_PLATFORM_REG_FILE_H_
+#ifndef DUNRA_REG_EXPORT_REG_FILE_H_
+#define DUNRA_REG_EXPORT_REG_FILE_H_
 
 #include <map>
 #include <optional>
@@ -79,4 +79,4 @@ class RegFile {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_REG_FILE_H_
+#endif  // DUNRA_REG_EXPORT_REG_FILE_H_
