@@ -53,16 +53,23 @@ XdgFileType DunXdgFileType(const std::string& program_path,
   };
 }
 
+RegistrationError::RegistrationError(const std::string& value_name)
+    : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
+
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
-  WriteFileTypeRegistration(targets.registry, program_path);
+  try {
+    WriteFileTypeRegistration(targets.registry, program_path);
+  } catch (const RegistryError& error) {
+    throw RegistrationError(error.value_name());
+  }
   if (targets.data_home.empty()) return;
   try {
     RegisterXdgFileType(targets.file_system, targets.tools, targets.data_home,
                         DunXdgFileType(program_path, icon_png));
   } catch (const FileError&) {
     // Shown as a refused registry write would be.
-    throw RegistryError("");
+    throw RegistrationError("");
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "platform/file_system.h"
@@ -38,8 +39,15 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
 XdgFileType DunXdgFileType(const std::string& program_path,
                            std::span<const uint8_t> icon_png);
 
+// A refused registration, with the message start-up shows: it names the
+// registry value that could not be set.
+class RegistrationError : public std::runtime_error {
+ public:
+  explicit RegistrationError(const std::string& value_name);
+};
+
 // What start-up runs: the four values, then the desktop files under
-// data_home. A failure of either throws RegistryError.
+// data_home. A failure of either throws RegistrationError.
 struct RegistrationTargets {
   RegistryStore& registry;
   FileSystem& file_system;

@@ -132,7 +132,9 @@ void ExpectRegistrationError(RegistryStore& store) {
     WriteFileTypeRegistration(store, "/bin/dunra");
     ADD_FAILURE() << "no error";
   } catch (const RegistryError& error) {
-    EXPECT_STREQ(error.what(), "'' の設定に失敗しました");
+    EXPECT_EQ(error.value_name(), "");
+    EXPECT_STREQ(RegistrationError(error.value_name()).what(),
+                 "'' の設定に失敗しました");
   }
 }
 

@@ -19,7 +19,7 @@ void ShowFailure(MessageBoxService& box, const char* text) {
 }  // namespace
 
 FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo,
-                           MessageBoxService& box, AnimationState& animation)
+                           MessageBoxService& box, CommandAnimation& animation)
     : fs_(fs), memo_(memo), box_(box), animation_(animation) {}
 
 void FileCommands::Compress(const std::string& path) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/reg_file.h"
 #include "platform/registry_store.h"
+#include "reg_export/reg_file.h"
 
 namespace dunra {
 

@@ -11,11 +11,14 @@
 
 namespace dunra {
 
-// A refused write. The message is the one start-up shows.
+// A refused write of the named value.
 class RegistryError : public std::runtime_error {
  public:
-  // The message names the value that could not be set.
   explicit RegistryError(const std::string& value_name);
+  const std::string& value_name() const { return value_name_; }
+
+ private:
+  std::string value_name_;
 };
 
 enum class RegistryRoot {
