@@ -324,8 +324,9 @@ TEST(DunBinary, HelpShowsEveryOption) {
   const TempFolder temp;
   const ProcessResult result = RunDunProcess(temp.path(), temp.path(), {"--help"});
   EXPECT_EQ(result.exit_status, 0);
-  for (const char* option : {"--decompress", "--test", "--force", "--stdout",
-                             "--output", "--verbose", "--quiet", "--version"}) {
+  for (const char* option : {"--decompress", "--test", "--list", "--force", "--keep",
+                             "--stdout", "--output", "--verbose", "--report",
+                             "--quiet", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.err, "");
