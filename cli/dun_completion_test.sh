@@ -11,6 +11,8 @@ helpers=/usr/share/bash-completion/bash_completion
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder"
+# bash-completion reads the user's own files from these: not the real ones.
+export HOME=$folder XDG_DATA_HOME=$folder/data XDG_CONFIG_HOME=$folder/config
 touch a.txt b.dun C.DUN x.Dun "with space.dun" "it's.dun" -- -v.txt
 mkdir sub
 
@@ -74,7 +76,7 @@ input=
 for ((i = 0; i < ${#typed[@]}; i += 2)); do input+="${typed[i]}"$'\t\n'; done
 input+=$'exit\n'
 mapfile -t got < <(printf '%s' "$input" |
-  HOME=$folder INPUTRC=/dev/null TERM=dumb timeout 20 \
+  INPUTRC=/dev/null TERM=dumb timeout 20 \
     script -qc "bash --rcfile rc --noprofile -i" /dev/null |
   tr -d '\r' | sed -n 's/^ARGS: //p')
 for ((i = 0; i < ${#typed[@]}; i += 2)); do
