@@ -9,8 +9,11 @@
 namespace dunra::cli {
 namespace {
 
-// A leading ':' makes getopt answer a missing value with ':'.
-constexpr char kShortOptions[] = ":dxtlfkcvqhVo:";
+// '-' hands over file names in place, as value 1, so that options may
+// follow them whatever POSIXLY_CORRECT says; ':' makes getopt answer a
+// missing value with ':'.
+constexpr char kShortOptions[] = "-:dxtlfkcvqhVo:";
+constexpr int kFileName = 1;
 
 // Long options answer with kLongValue + their index, so that an error
 // getopt reports can name the long spelling; a long option and its
@@ -149,19 +152,20 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
                                    bool stdin_is_terminal) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
-  // getopt moves file names behind the options in the array it is given,
-  // never in the strings: it gets a copy of the array.
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
-  args.push_back(nullptr);
+  // Handing file names over in place, getopt never reorders the array.
+  char* const* args = const_cast<char* const*>(argv);
   static const GetoptTable table;
 
   optind = 0;  // glibc: start afresh, also inside a half-read cluster
   opterr = 0;  // the messages are ours
   for (;;) {
-    const int value = getopt_long(argc, args.data(), kShortOptions,
-                                  table.entries, nullptr);
+    const int value =
+        getopt_long(argc, args, kShortOptions, table.entries, nullptr);
     if (value == -1) break;
+    if (value == kFileName) {
+      options.files.emplace_back(optarg);
+      continue;
+    }
     if (value == ':') {
       parsed.usage_error = "option '" + Spelling(optopt) + "' needs a path";
       return parsed;
@@ -185,7 +189,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
       ApplyFlag(value, options);
     }
   }
-  options.files.assign(args.begin() + optind, args.begin() + argc);
+  // What follows "--".
+  options.files.insert(options.files.end(), argv + optind, argv + argc);
   // A filter, as compressors are used in pipelines; typing into a
   // terminal is no one's intent.
   if (options.files.empty() && !stdin_is_terminal) options.files = {"-"};

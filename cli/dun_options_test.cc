@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +121,16 @@ TEST(DunOptions, NoFilesMeansStandardInputUnlessATerminal) {
   }
   EXPECT_EQ(Parse({"-d", "a.dun"}, false).options.files, std::vector<std::string>{"a.dun"});
   EXPECT_EQ(Parse({"-d"}, true).usage_error, "no files given (use - for standard input)");
+}
+
+// The C library stops at the first file name when POSIXLY_CORRECT is set,
+// unless asked for file names in place.
+TEST(DunOptions, OptionsMayFollowFileNamesEvenWhenPosixlyCorrect) {
+  ASSERT_EQ(::setenv("POSIXLY_CORRECT", "1", 1), 0);
+  const ParsedCommandLine parsed = Parse({"a.dun", "-d", "b.dun", "--", "-v"});
+  ::unsetenv("POSIXLY_CORRECT");
+  EXPECT_EQ(parsed.options.mode, Mode::kDecompress);
+  EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.dun", "b.dun", "-v"}));
 }
 
 TEST(DunOptions, HelpAndVersionNeedNoFiles) {
