@@ -75,11 +75,14 @@ std::string LongOptionError(std::string_view argument) {
   return "unknown option '--" + std::string(name) + "'";
 }
 
+// The short option getopt's answer stands for.
+char Letter(int value) {
+  return value >= kLongValue ? kLongOptions[value - kLongValue].letter
+                             : static_cast<char>(value);
+}
+
 // Applies one option that takes no value.
-void ApplyFlag(int value, Options& options) {
-  const char letter =
-      value >= kLongValue ? kLongOptions[value - kLongValue].letter
-                          : static_cast<char>(value);
+void ApplyFlag(char letter, Options& options) {
   switch (letter) {
     case 'd':
     case 'x':
@@ -180,13 +183,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
       }
       return parsed;
     }
-    const bool is_output =
-        value == 'o' || (value >= kLongValue &&
-                         kLongOptions[value - kLongValue].letter == 'o');
-    if (is_output) {
+    if (Letter(value) == 'o') {
       options.output = optarg;
     } else {
-      ApplyFlag(value, options);
+      ApplyFlag(Letter(value), options);
     }
   }
   // What follows "--".
@@ -207,7 +207,7 @@ std::string UsageText() {
          "\n"
          "  -d, -x, --decompress  extract instead of compressing; a FILE whose\n"
          "                        name does not end in .dun is skipped unless\n"
-         "                        -f or -o is given\n"
+         "                        -f, -c or -o is given\n"
          "  -t, --test            check each compressed FILE as -d would, writing\n"
          "                        nothing: its structure and its restored name, not\n"
          "                        its content (the format holds no checksum)\n"
