@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/dun_lines.h"
+#include "cli/dun_done_line.h"
+#include "cli/dun_list.h"
 #include "cli/dun_options.h"
 #include "codec/rle_format.h"
-#include "codec/rle_summary.h"
 #include "commands/command_error.h"
 #include "commands/command_result.h"
 #include "commands/compress.h"
@@ -185,22 +185,11 @@ class DunRunner {
     }
   }
 
-  // A row from the header and control stream: the literals are counted,
-  // not decoded. The restored name is the one -d would give.
   void List(const std::string& file) {
     const FileContent source = IsStdin(file)
                                    ? ReadStdin(kCompressedFileLimit)
                                    : ReadSource(env_.fs, file, kCompressedFileLimit);
-    FileSummary summary;
-    try {
-      summary = SummarizeFile(source.bytes);
-    } catch (const CodecError&) {
-      throw CommandError(Failure::kNotCompressed, kNotDunraFile);
-    }
-    const std::string restored =
-        IsStdin(file) ? kStdoutName : DisplayedName(ExtractedName(file, summary.ext));
-    env_.out << ListRow(static_cast<int64_t>(source.bytes.size()),
-                        summary.content_size, summary.ext, restored);
+    env_.out << ListRow(file, source.bytes);
   }
 
   DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size,

@@ -1,12 +1,11 @@
-// The one-line texts dun prints for a file done: the line of -v and the
-// rows of -l. Names come in as they are to be shown (already quoted).
-#ifndef DUNRA_CLI_DUN_LINES_H_
-#define DUNRA_CLI_DUN_LINES_H_
+// The line -v prints for a file done, and the ratio it shares with -l.
+// Names come in as they are to be shown (already quoted).
+#ifndef DUNRA_CLI_DUN_DONE_LINE_H_
+#define DUNRA_CLI_DUN_DONE_LINE_H_
 
 #include <cstdint>
 #include <string>
 
-#include "codec/rle_format.h"
 #include "commands/command_result.h"
 
 namespace dunra::cli {
@@ -20,11 +19,6 @@ std::string RatioText(int64_t compressed_size, int64_t content_size);
 std::string DoneLine(const std::string& source, const std::string& output,
                      const CommandResult& result, bool compressed);
 
-// The heading of -l and one row under it.
-std::string ListHeading();
-std::string ListRow(int64_t compressed_size, int64_t content_size,
-                    const ContentExt& ext, const std::string& restored_name);
-
 }  // namespace dunra::cli
 
-#endif  // DUNRA_CLI_DUN_LINES_H_
+#endif  // DUNRA_CLI_DUN_DONE_LINE_H_
