@@ -67,16 +67,26 @@ TEST(DunBinary, InvocationTable) {
       // Compressing: outputs beside their sources, sources kept.
       {{"a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
       {{"a.txt", "page.html"}, 0, "", {{"a.dun", kAbbbbcTxt}, {"page.dun", k300AHtm}}},
-      {{"-v", "a.txt"}, 0,
+      {{"-v", "a.txt", "page.html"}, 0,
+       "a.txt -> a.dun: 6 -> 13 bytes, ratio 216%\n"
+       "page.html -> page.dun: 300 -> 16 bytes, ratio 5%\n",
+       {{"a.dun", kAbbbbcTxt}, {"page.dun", k300AHtm}}},
+      {{"--report", "a.txt"}, 0,
        "--- Compress ---\n\n'a.dun'\nsize:13(<-6)\nratio:216%\n",
        {{"a.dun", kAbbbbcTxt}}},
       {{"-vq", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
+      {{"-k", "--keep", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
       {{"--", "-v.txt"}, 0, "", {{"-v.dun", kAbbbbcTxt}}, {{"-v.txt", "ABBBBC"}}},
       {{"-o", "x.bin", "a.txt"}, 0, "", {{"x.bin", kAbbbbcTxt}}},
       {{"-c", "a.txt"}, 0, "", {}, {}, kAbbbbcTxt},
       {{"-o", "-", "a.txt"}, 0, "", {}, {}, kAbbbbcTxt},
       {{"-c", "README"}, 0, "", {}, {}, Hex("05 00 00 09 00 00 00 00 1F 68 65 6C 6C 6F")},
       {{"-"}, 0, "", {}, {}, kAbbbbcNoExt, "ABBBBC"},
+      // A filter when no file is named and standard input is no terminal.
+      {{}, 0, "", {}, {}, kAbbbbcNoExt, "ABBBBC"},
+      {{"-v"}, 0, "(stdin) -> (stdout): 6 -> 13 bytes, ratio 216%\n", {}, {}, kAbbbbcNoExt, "ABBBBC"},
+      {{"-d"}, 0, "", {}, {}, "ABBBBC", kAbbbbcTxt},
+      {{"-tv"}, 0, "(stdin): OK\n", {}, {}, "", kAbbbbcTxt},
       // Compressing refused; the other files go on.
       {{"README"}, 1, "dun: README: no extension to store; name the output with -o or use -c\n", {}},
       {{"nope.txt", "a.txt"}, 1, "dun: nope.txt: No such file or directory\n", {{"a.dun", kAbbbbcTxt}}},
@@ -105,13 +115,24 @@ TEST(DunBinary, InvocationTable) {
        {}, {{"notes.txt", "older"}}},
       // Extracting.
       {{"-d", "notes.dun"}, 0, "", {{"notes.txt", k300A}}},
-      {{"-xv", "notes.dun"}, 0, "--- Extract ---\n\n'notes.txt'\nsize:300(<-16)\n", {{"notes.txt", k300A}}},
+      {{"-xv", "notes.dun"}, 0, "notes.dun -> notes.txt: 16 -> 300 bytes, ratio 5%\n",
+       {{"notes.txt", k300A}}},
+      {{"-d", "--rep", "notes.dun"}, 0, "--- Extract ---\n\n'notes.txt'\nsize:300(<-16)\n",
+       {{"notes.txt", k300A}}},
+      {{"-d", "UP.Dun"}, 0, "", {{"UP.txt", k300A}}, {{"UP.Dun", k300ATxt}}},
       {{"--decompress", "-o", "back", "notes.dun"}, 0, "", {{"back", k300A}}},
       {{"-dc", "notes.dun", "notes.dun"}, 0, "", {}, {}, k300A + k300A},
       {{"-d", "-"}, 0, "", {}, {}, "ABBBBC", kAbbbbcTxt},
       {{"-d", "junk.dun", "notes.dun"}, 1, "dun: junk.dun: not a Dunra file\n", {{"notes.txt", k300A}}},
       {{"-d", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
-      {{"-d", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
+      // Only its name marks a compressed file: another name takes -f or -o.
+      {{"-d", "packed.bin", "notes.dun"}, 1,
+       "dun: packed.bin: name does not end in .dun; skipped (use -f, or -o to name the output)\n",
+       {{"notes.txt", k300A}}, {{"packed.bin", k300ATxt}}},
+      {{"-df", "packed.bin"}, 0, "", {{"packed.txt", k300A}}, {{"packed.bin", k300ATxt}}},
+      {{"-d", "-o", "out", "packed.bin"}, 0, "", {{"out", k300A}}, {{"packed.bin", k300ATxt}}},
+      {{"-dc", "packed.bin"}, 0, "", {}, {{"packed.bin", k300ATxt}}, k300A},
+      {{"-df", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
       // Only a regular file or a symlink is ever replaced.
       {{"-o", "/dev/null", "a.txt"}, 1,
        "dun: a.txt: cannot replace '/dev/null': not a regular file\n", {}},
@@ -124,15 +145,32 @@ TEST(DunBinary, InvocationTable) {
       {{"-t", "notes.dun", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
       {{"-tv", "notes.dun", "-"}, 0, "notes.dun: OK\n(stdin): OK\n", {}, {}, "", kAbbbbcTxt},
       {{"--test", "junk.dun"}, 1, "dun: junk.dun: not a Dunra file\n", {}},
-      {{"-t", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
-      {{"-t", "/proc/self/status"}, 1, "dun: /proc/self/status: not a Dunra file\n", {}},
+      {{"-tf", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
+      {{"-tf", "/proc/self/status"}, 1, "dun: /proc/self/status: not a Dunra file\n", {}},
       // -t refuses what -d would refuse.
-      {{"-t", "self.txt"}, 1, "dun: self.txt: the output 'self.txt' would replace its source\n",
+      {{"-t", "page.html"}, 1,
+       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n", {}},
+      {{"-tf", "self.txt"}, 1, "dun: self.txt: the output 'self.txt' would replace its source\n",
        {}, {{"self.txt", k300ATxt}}},
       {{"-t", "notes.dun"}, 0, "", {}, {{"notes.txt", "older"}}},
+      // Listing: a row for each sound file, one error line for each other.
+      {{"-l", "notes.dun", "junk.dun", "evil.dun", "e.DUN"}, 1,
+       "dun: junk.dun: not a Dunra file\n"
+       "dun: evil.dun: unsafe stored extension\n",
+       {}, {{"e.DUN", Hex("00 00 00 09 00 00 00 00 1F 00")}},
+       "compressed    content  ratio  ext  restored name\n"
+       "        16        300     5%  txt  notes.txt\n"
+       "        10          0      -  -    e.\n"},
+      {{"-l"}, 0, "", {}, {},
+       "compressed    content  ratio  ext  restored name\n"
+       "        13          6   216%  txt  (stdout)\n",
+       kAbbbbcTxt},
+      {{"-l", "page.html"}, 1,
+       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n", {}, {},
+       "compressed    content  ratio  ext  restored name\n"},
       // Usage.
-      {{}, 2, "dun: no files given (use - for standard input)\n" + kUsage, {}},
-      {{"-k", "a.txt"}, 2, "dun: unknown option '-k'\n" + kUsage, {}},
+      {{"-z", "a.txt"}, 2, "dun: unknown option '-z'\n" + kUsage, {}},
+      {{"--ver"}, 2, "dun: option '--ver' is ambiguous (--verbose, --version)\n" + kUsage, {}},
       {{"-o", "x", "a.txt", "page.html"}, 2, "dun: -o names the output of a single input\n" + kUsage, {}},
       {{"--version"}, 0, "", {}, {}, "dun (Dunra) 1.0.0\n"},
   };
@@ -286,8 +324,9 @@ TEST(DunBinary, HelpShowsEveryOption) {
   const TempFolder temp;
   const ProcessResult result = RunDunProcess(temp.path(), temp.path(), {"--help"});
   EXPECT_EQ(result.exit_status, 0);
-  for (const char* option : {"--decompress", "--test", "--force", "--stdout",
-                             "--output", "--verbose", "--quiet", "--version"}) {
+  for (const char* option : {"--decompress", "--test", "--list", "--force", "--keep",
+                             "--stdout", "--output", "--verbose", "--report",
+                             "--quiet", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.err, "");

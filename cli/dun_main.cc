@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
   dunra::PosixFileSystem fs;
   dunra::PosixStandardStreams streams(STDIN_FILENO, STDOUT_FILENO);
   dunra::cli::DunEnvironment env{fs, streams, ::isatty(STDOUT_FILENO) == 1,
-                                 std::cout, std::cerr};
+                                 std::cout, std::cerr,
+                                 ::isatty(STDIN_FILENO) == 1};
   const int status = dunra::cli::RunDun(argc, argv, env);
   std::cout.flush();
   return std::cout ? status : dunra::cli::kExitFailure;

@@ -1,53 +1,124 @@
 #include "cli/dun_options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace dunra::cli {
 namespace {
 
-// Applies one flag that takes no value; false when `letter` is unknown.
-bool ApplyFlag(char letter, Options& options) {
+// '-' hands over file names in place, as value 1, so that options may
+// follow them whatever POSIXLY_CORRECT says; ':' makes getopt answer a
+// missing value with ':'.
+constexpr char kShortOptions[] = "-:dxtlfkcvqhVo:";
+constexpr int kFileName = 1;
+
+// Long options answer with kLongValue + their index, so that an error
+// getopt reports can name the long spelling; a long option and its
+// letter mean the same otherwise.
+constexpr int kLongValue = 256;
+
+struct LongOption {
+  const char* name;
+  int has_arg;
+  char letter;  // the short option it stands for; 0 for long-only ones
+};
+
+constexpr char kReportOnly = 0;
+
+constexpr LongOption kLongOptions[] = {
+    {"decompress", no_argument, 'd'}, {"test", no_argument, 't'},
+    {"list", no_argument, 'l'},       {"force", no_argument, 'f'},
+    {"keep", no_argument, 'k'},       {"stdout", no_argument, 'c'},
+    {"output", required_argument, 'o'}, {"verbose", no_argument, 'v'},
+    {"report", no_argument, kReportOnly}, {"quiet", no_argument, 'q'},
+    {"help", no_argument, 'h'},       {"version", no_argument, 'V'},
+};
+constexpr size_t kLongOptionCount = std::size(kLongOptions);
+
+// getopt_long's table, built from kLongOptions.
+struct GetoptTable {
+  option entries[kLongOptionCount + 1] = {};
+  GetoptTable() {
+    for (size_t i = 0; i < kLongOptionCount; ++i) {
+      entries[i] = {kLongOptions[i].name, kLongOptions[i].has_arg, nullptr,
+                    kLongValue + static_cast<int>(i)};
+    }
+  }
+};
+
+// How the user spelled the option that getopt's answer stands for.
+std::string Spelling(int value) {
+  if (value >= kLongValue) {
+    return std::string("--") + kLongOptions[value - kLongValue].name;
+  }
+  return std::string("-") + static_cast<char>(value);
+}
+
+// getopt says only that a long option was not taken; which of unknown
+// or ambiguous it was is worked out here from the argument itself.
+std::string LongOptionError(std::string_view argument) {
+  std::string_view name = argument.substr(2);
+  name = name.substr(0, name.find('='));
+  std::string candidates;
+  int matches = 0;
+  for (const LongOption& option : kLongOptions) {
+    if (!name.empty() && std::string_view(option.name).starts_with(name)) {
+      candidates += std::string(matches++ ? ", --" : "--") + option.name;
+    }
+  }
+  if (matches > 1) {
+    return "option '--" + std::string(name) + "' is ambiguous (" + candidates + ")";
+  }
+  return "unknown option '--" + std::string(name) + "'";
+}
+
+// The short option getopt's answer stands for.
+char Letter(int value) {
+  return value >= kLongValue ? kLongOptions[value - kLongValue].letter
+                             : static_cast<char>(value);
+}
+
+// Applies one option that takes no value.
+void ApplyFlag(char letter, Options& options) {
   switch (letter) {
     case 'd':
     case 'x':
       options.mode = Mode::kDecompress;
-      return true;
+      break;
     case 't':
       options.mode = Mode::kTest;
-      return true;
+      break;
+    case 'l':
+      options.mode = Mode::kList;
+      break;
     case 'f':
       options.force = true;
-      return true;
+      break;
+    case 'k':  // sources are always kept
+      break;
     case 'c':
       options.to_stdout = true;
-      return true;
+      break;
     case 'v':
-      options.verbose = true;
-      return true;
+      options.verbosity = std::max(options.verbosity, Verbosity::kLines);
+      break;
+    case kReportOnly:
+      options.verbosity = Verbosity::kReport;
+      break;
     case 'q':
-      options.verbose = false;
-      return true;
+      options.verbosity = Verbosity::kQuiet;
+      break;
     case 'h':
       options.help = true;
-      return true;
+      break;
     case 'V':
       options.version = true;
-      return true;
-    default:
-      return false;
+      break;
   }
 }
-
-struct LongOption {
-  std::string_view name;
-  char letter;
-};
-
-constexpr LongOption kLongOptions[] = {
-    {"decompress", 'd'}, {"test", 't'},    {"force", 'f'},
-    {"stdout", 'c'},     {"verbose", 'v'}, {"quiet", 'q'},
-    {"help", 'h'},       {"version", 'V'}, {"output", 'o'},
-};
 
 // Checks what only the whole command line can show.
 std::string CheckCombination(const Options& options) {
@@ -63,6 +134,9 @@ std::string CheckCombination(const Options& options) {
   if (options.mode == Mode::kTest && (options.output || options.to_stdout)) {
     return "-t writes nothing; -c and -o do not apply";
   }
+  if (options.mode == Mode::kList && (options.output || options.to_stdout)) {
+    return "-l writes nothing; -c and -o do not apply";
+  }
   // The format has no frames: two compressed files in one stream could
   // never be told apart again.
   if (options.mode == Mode::kCompress && options.to_stdout &&
@@ -77,94 +151,83 @@ std::string CheckCombination(const Options& options) {
 
 }  // namespace
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
+                                   bool stdin_is_terminal) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
-  auto fail = [&parsed](std::string message) {
-    parsed.usage_error = std::move(message);
-    return parsed;
-  };
+  // Handing file names over in place, getopt never reorders the array.
+  char* const* args = const_cast<char* const*>(argv);
+  static const GetoptTable table;
 
-  bool options_ended = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
-      options.files.emplace_back(arg);
+  optind = 0;  // glibc: start afresh, also inside a half-read cluster
+  opterr = 0;  // the messages are ours
+  for (;;) {
+    const int value =
+        getopt_long(argc, args, kShortOptions, table.entries, nullptr);
+    if (value == -1) break;
+    if (value == kFileName) {
+      options.files.emplace_back(optarg);
       continue;
     }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
+    if (value == ':') {
+      parsed.usage_error = "option '" + Spelling(optopt) + "' needs a path";
+      return parsed;
     }
-    if (arg.starts_with("--")) {
-      const std::string_view body = arg.substr(2);
-      const size_t equals = body.find('=');
-      const std::string_view name = body.substr(0, equals);
-      const LongOption* found = nullptr;
-      for (const LongOption& option : kLongOptions) {
-        if (option.name == name) found = &option;
+    if (value == '?') {
+      if (optopt >= kLongValue) {
+        parsed.usage_error = "option '" + Spelling(optopt) + "' takes no value";
+      } else if (optopt != 0) {
+        parsed.usage_error = "unknown option '" + Spelling(optopt) + "'";
+      } else {
+        parsed.usage_error = LongOptionError(args[optind - 1]);
       }
-      if (found == nullptr) {
-        return fail("unknown option '--" + std::string(name) + "'");
-      }
-      if (found->letter == 'o') {
-        if (equals != std::string_view::npos) {
-          options.output = std::string(body.substr(equals + 1));
-        } else if (i + 1 < argc) {
-          options.output = argv[++i];
-        } else {
-          return fail("option '--output' needs a path");
-        }
-        continue;
-      }
-      if (equals != std::string_view::npos) {
-        return fail("option '--" + std::string(name) + "' takes no value");
-      }
-      ApplyFlag(found->letter, options);
-      continue;
+      return parsed;
     }
-    // A cluster of short options; 'o' takes the rest of it or the next
-    // argument.
-    for (size_t k = 1; k < arg.size(); ++k) {
-      const char letter = arg[k];
-      if (letter == 'o') {
-        if (k + 1 < arg.size()) {
-          options.output = std::string(arg.substr(k + 1));
-        } else if (i + 1 < argc) {
-          options.output = argv[++i];
-        } else {
-          return fail("option '-o' needs a path");
-        }
-        break;
-      }
-      if (!ApplyFlag(letter, options)) {
-        return fail(std::string("unknown option '-") + letter + "'");
-      }
+    if (Letter(value) == 'o') {
+      options.output = optarg;
+    } else {
+      ApplyFlag(Letter(value), options);
     }
   }
+  // What follows "--".
+  options.files.insert(options.files.end(), argv + optind, argv + argc);
+  // A filter, as compressors are used in pipelines; typing into a
+  // terminal is no one's intent.
+  if (options.files.empty() && !stdin_is_terminal) options.files = {"-"};
   parsed.usage_error = CheckCombination(options);
   return parsed;
 }
 
 std::string UsageText() {
-  return "Usage: dun [OPTION]... FILE...\n"
+  return "Usage: dun [OPTION]... [FILE]...\n"
          "Compress each FILE to FILE's name with the extension .dun, or with -d\n"
          "restore each compressed FILE to its former name. Sources are kept.\n"
+         "With no FILE, read standard input and write standard output, unless\n"
+         "standard input is a terminal.\n"
          "\n"
-         "  -d, -x, --decompress  extract instead of compressing\n"
+         "  -d, -x, --decompress  extract instead of compressing; a FILE whose\n"
+         "                        name does not end in .dun is skipped unless\n"
+         "                        -f, -c or -o is given\n"
          "  -t, --test            check each compressed FILE as -d would, writing\n"
          "                        nothing: its structure and its restored name, not\n"
          "                        its content (the format holds no checksum)\n"
-         "  -f, --force           replace an existing output file\n"
+         "  -l, --list            list each compressed FILE: compressed size,\n"
+         "                        content size, ratio, stored extension and the\n"
+         "                        name -d would restore\n"
+         "  -f, --force           replace an existing output file; with -d, -t or\n"
+         "                        -l also take a FILE not named .dun\n"
+         "  -k, --keep            keep the source (always done; accepted for habit)\n"
          "  -c, --stdout          write the result to standard output\n"
          "  -o, --output=PATH     write the result of the single FILE to PATH\n"
          "                        (- for standard output)\n"
-         "  -v, --verbose         print the report of each file\n"
-         "  -q, --quiet           print nothing but errors (cancels -v)\n"
+         "  -v, --verbose         print one line for each file done\n"
+         "      --report          print the window's report of each file\n"
+         "  -q, --quiet           print nothing but errors (cancels -v, --report)\n"
          "  -h, --help            show this help and exit\n"
          "  -V, --version         show the version and exit\n"
          "\n"
          "A FILE of - reads standard input and writes standard output.\n"
+         "Long options may be shortened while unambiguous (--dec, --rep).\n"
          "Exit status: 0 when every file succeeded, 1 when any failed, 2 on a\n"
          "usage error.\n";
 }

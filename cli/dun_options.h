@@ -8,13 +8,20 @@
 
 namespace dunra::cli {
 
-enum class Mode { kCompress, kDecompress, kTest };
+enum class Mode { kCompress, kDecompress, kTest, kList };
+
+// What is printed for each file that succeeds; errors are always printed.
+enum class Verbosity {
+  kQuiet,   // nothing (the default, and -q)
+  kLines,   // -v: one line per file
+  kReport,  // --report: the window's report of each file
+};
 
 struct Options {
   Mode mode = Mode::kCompress;
-  bool force = false;      // -f: replace an existing output
+  bool force = false;      // -f: replace an existing output, take any name
   bool to_stdout = false;  // -c: write results to standard output
-  bool verbose = false;    // -v: print each file's report; -q clears it
+  Verbosity verbosity = Verbosity::kQuiet;
   bool help = false;
   bool version = false;
   std::optional<std::string> output;  // -o PATH, single input only
@@ -26,10 +33,13 @@ struct ParsedCommandLine {
   std::string usage_error;  // empty when the command line is sound
 };
 
-// Parses argv[1..argc). Options may follow file names; "--" ends options;
-// short options combine ("-dvf", "-oPATH"); long options take "=VALUE" or
-// the next argument.
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+// Parses argv[1..argc) with the C library's getopt_long, so long options
+// may be abbreviated while unambiguous. Options may follow file names;
+// "--" ends options; short options combine ("-dvf", "-oPATH"). With no
+// file names, standard input is the file unless it is a terminal.
+// Uses getopt's global state: not for two threads at once.
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
+                                   bool stdin_is_terminal);
 
 // The text of --help.
 std::string UsageText();

@@ -2,54 +2,72 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
 namespace dunra::cli {
 namespace {
 
-ParsedCommandLine Parse(std::vector<const char*> args) {
+ParsedCommandLine Parse(std::vector<const char*> args, bool stdin_is_terminal = true) {
   args.insert(args.begin(), "dun");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data());
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), stdin_is_terminal);
 }
+
+constexpr Verbosity kQuiet = Verbosity::kQuiet;
+constexpr Verbosity kLines = Verbosity::kLines;
+constexpr Verbosity kReport = Verbosity::kReport;
 
 TEST(DunOptions, AcceptedCommandLines) {
   struct Case {
     std::vector<const char*> args;
     Mode mode;
-    bool force, to_stdout, verbose;
+    bool force, to_stdout;
+    Verbosity verbosity;
     const char* output;  // nullptr: none
     std::vector<std::string> files;
   };
   const Case cases[] = {
-      {{"a.txt", "b.c"}, Mode::kCompress, false, false, false, nullptr, {"a.txt", "b.c"}},
-      {{"-d", "a.dun"}, Mode::kDecompress, false, false, false, nullptr, {"a.dun"}},
-      {{"-x", "a.dun"}, Mode::kDecompress, false, false, false, nullptr, {"a.dun"}},
-      {{"--decompress", "a.dun"}, Mode::kDecompress, false, false, false, nullptr, {"a.dun"}},
-      {{"--test", "a.dun", "-"}, Mode::kTest, false, false, false, nullptr, {"a.dun", "-"}},
-      // Clusters, options after file names, last of -d/-t wins.
-      {{"-tfcv", "a.dun", "-d"}, Mode::kDecompress, true, true, true, nullptr, {"a.dun"}},
-      {{"-dc", "a.dun", "b.dun"}, Mode::kDecompress, false, true, false, nullptr, {"a.dun", "b.dun"}},
-      {{"-v", "-q", "a"}, Mode::kCompress, false, false, false, nullptr, {"a"}},
-      {{"--force", "--stdout", "--verbose", "a"}, Mode::kCompress, true, true, true, nullptr, {"a"}},
+      {{"a.txt", "b.c"}, Mode::kCompress, false, false, kQuiet, nullptr, {"a.txt", "b.c"}},
+      {{"-d", "a.dun"}, Mode::kDecompress, false, false, kQuiet, nullptr, {"a.dun"}},
+      {{"-x", "a.dun"}, Mode::kDecompress, false, false, kQuiet, nullptr, {"a.dun"}},
+      {{"--decompress", "a.dun"}, Mode::kDecompress, false, false, kQuiet, nullptr, {"a.dun"}},
+      {{"--test", "a.dun", "-"}, Mode::kTest, false, false, kQuiet, nullptr, {"a.dun", "-"}},
+      {{"-l", "a.dun"}, Mode::kList, false, false, kQuiet, nullptr, {"a.dun"}},
+      // Clusters, options after file names, last of -d/-t/-l wins.
+      {{"-tfcv", "a.dun", "-d"}, Mode::kDecompress, true, true, kLines, nullptr, {"a.dun"}},
+      {{"-dc", "a.dun", "b.dun"}, Mode::kDecompress, false, true, kQuiet, nullptr, {"a.dun", "b.dun"}},
+      {{"-v", "-q", "a"}, Mode::kCompress, false, false, kQuiet, nullptr, {"a"}},
+      {{"--force", "--stdout", "--verbose", "a"}, Mode::kCompress, true, true, kLines, nullptr, {"a"}},
+      // -k is habit; --report is not lowered by a later -v.
+      {{"-k", "-dk", "--keep", "a"}, Mode::kDecompress, false, false, kQuiet, nullptr, {"a"}},
+      {{"--report", "-v", "a"}, Mode::kCompress, false, false, kReport, nullptr, {"a"}},
+      {{"-v", "--report", "-q", "a"}, Mode::kCompress, false, false, kQuiet, nullptr, {"a"}},
+      // Unambiguous abbreviations of long options.
+      {{"--dec", "--forc", "--verb", "--rep", "a"}, Mode::kDecompress, true, false, kReport, nullptr, {"a"}},
+      {{"--l", "--k", "a"}, Mode::kList, false, false, kQuiet, nullptr, {"a"}},
+      {{"--out=o", "a"}, Mode::kCompress, false, false, kQuiet, "o", {"a"}},
       // -o in every spelling.
-      {{"-o", "out.dun", "a.txt"}, Mode::kCompress, false, false, false, "out.dun", {"a.txt"}},
-      {{"-dvoout.txt", "a.dun"}, Mode::kDecompress, false, false, true, "out.txt", {"a.dun"}},
-      {{"--output=o", "a"}, Mode::kCompress, false, false, false, "o", {"a"}},
-      {{"--output", "-v", "a"}, Mode::kCompress, false, false, false, "-v", {"a"}},
+      {{"-o", "out.dun", "a.txt"}, Mode::kCompress, false, false, kQuiet, "out.dun", {"a.txt"}},
+      {{"-dvoout.txt", "a.dun"}, Mode::kDecompress, false, false, kLines, "out.txt", {"a.dun"}},
+      {{"--output=o", "a"}, Mode::kCompress, false, false, kQuiet, "o", {"a"}},
+      {{"--output", "-v", "a"}, Mode::kCompress, false, false, kQuiet, "-v", {"a"}},
       // "--" ends options; "-" is standard input.
-      {{"-f", "--", "-d", "--x"}, Mode::kCompress, true, false, false, nullptr, {"-d", "--x"}},
-      {{"-c", "-"}, Mode::kCompress, false, true, false, nullptr, {"-"}},
+      {{"-f", "--", "-d", "--x"}, Mode::kCompress, true, false, kQuiet, nullptr, {"-d", "--x"}},
+      {{"-c", "-"}, Mode::kCompress, false, true, kQuiet, nullptr, {"-"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.front());
+    std::string label;
+    for (const char* arg : c.args) label += std::string(arg) + " ";
+    SCOPED_TRACE(label);
     const ParsedCommandLine parsed = Parse(c.args);
     ASSERT_EQ(parsed.usage_error, "");
     const Options& o = parsed.options;
     EXPECT_EQ(o.mode, c.mode);
     EXPECT_EQ(o.force, c.force);
     EXPECT_EQ(o.to_stdout, c.to_stdout);
-    EXPECT_EQ(o.verbose, c.verbose);
+    EXPECT_EQ(o.verbosity, c.verbosity);
     EXPECT_EQ(o.output.has_value(), c.output != nullptr);
     if (c.output) {
       EXPECT_EQ(*o.output, c.output);
@@ -66,18 +84,24 @@ TEST(DunOptions, UsageErrorsNameTheProblem) {
   const Case cases[] = {
       {{}, "no files given (use - for standard input)"},
       {{"-v"}, "no files given (use - for standard input)"},
-      {{"-k", "a"}, "unknown option '-k'"},
-      {{"-dk", "a"}, "unknown option '-k'"},
-      {{"--keep", "a"}, "unknown option '--keep'"},
-      {{"--forc", "a"}, "unknown option '--forc'"},
+      {{"-z", "a"}, "unknown option '-z'"},
+      {{"-dz", "a"}, "unknown option '-z'"},
+      {{"-zd", "a"}, "unknown option '-z'"},
+      {{"--kept", "a"}, "unknown option '--kept'"},
+      {{"--forcex=1", "a"}, "unknown option '--forcex'"},
+      {{"--ver", "a"}, "option '--ver' is ambiguous (--verbose, --version)"},
       {{"--force=yes", "a"}, "option '--force' takes no value"},
+      {{"--fo=yes", "a"}, "option '--force' takes no value"},
       {{"a", "-o"}, "option '-o' needs a path"},
+      {{"a", "-do"}, "option '-o' needs a path"},
       {{"a", "--output"}, "option '--output' needs a path"},
+      {{"a", "--outp"}, "option '--output' needs a path"},
       {{"-o", "", "a"}, "-o needs a non-empty path"},
       {{"-o", "x", "a", "b"}, "-o names the output of a single input"},
       {{"-c", "-o", "x", "a"}, "-c and -o cannot be used together"},
       {{"-t", "-c", "a"}, "-t writes nothing; -c and -o do not apply"},
       {{"-t", "-o", "x", "a"}, "-t writes nothing; -c and -o do not apply"},
+      {{"-l", "-c", "a"}, "-l writes nothing; -c and -o do not apply"},
       {{"-", "a", "-"}, "standard input (-) can be read only once"},
       {{"-c", "a", "b"}, "-c compresses a single file (the format holds one file)"},
   };
@@ -87,11 +111,34 @@ TEST(DunOptions, UsageErrorsNameTheProblem) {
   }
 }
 
+// With no file names, standard input is the file, but not from a terminal.
+TEST(DunOptions, NoFilesMeansStandardInputUnlessATerminal) {
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{}, {"-d"}, {"-lv"}, {"-o", "x.dun"}}) {
+    const ParsedCommandLine parsed = Parse(args, /*stdin_is_terminal=*/false);
+    EXPECT_EQ(parsed.usage_error, "");
+    EXPECT_EQ(parsed.options.files, std::vector<std::string>{"-"});
+  }
+  EXPECT_EQ(Parse({"-d", "a.dun"}, false).options.files, std::vector<std::string>{"a.dun"});
+  EXPECT_EQ(Parse({"-d"}, true).usage_error, "no files given (use - for standard input)");
+}
+
+// The C library stops at the first file name when POSIXLY_CORRECT is set,
+// unless asked for file names in place.
+TEST(DunOptions, OptionsMayFollowFileNamesEvenWhenPosixlyCorrect) {
+  ASSERT_EQ(::setenv("POSIXLY_CORRECT", "1", 1), 0);
+  const ParsedCommandLine parsed = Parse({"a.dun", "-d", "b.dun", "--", "-v"});
+  ::unsetenv("POSIXLY_CORRECT");
+  EXPECT_EQ(parsed.options.mode, Mode::kDecompress);
+  EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.dun", "b.dun", "-v"}));
+}
+
 TEST(DunOptions, HelpAndVersionNeedNoFiles) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_EQ(Parse({"--help"}).usage_error, "");
   EXPECT_TRUE(Parse({"-V"}).options.version);
   EXPECT_EQ(Parse({"--version"}).usage_error, "");
+  EXPECT_TRUE(Parse({"--he"}).options.help);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/dun_done_line.h"
+#include "cli/dun_list.h"
 #include "cli/dun_options.h"
 #include "codec/rle_format.h"
 #include "commands/command_error.h"
@@ -41,6 +43,7 @@ class DunRunner {
   // True when the file succeeded; otherwise its failure has been printed.
   bool Run(const std::string& file) {
     try {
+      CheckCompressedName(file);
       switch (options_.mode) {
         case Mode::kCompress:
           Compress(file);
@@ -51,12 +54,15 @@ class DunRunner {
         case Mode::kTest:
           Test(file);
           break;
+        case Mode::kList:
+          List(file);
+          break;
       }
       return true;
     } catch (const CommandError& e) {
       std::string reason = e.what();
-      // -t writes nothing: no advice on how to write.
-      if (options_.mode == Mode::kTest) {
+      // -t and -l write nothing: no advice on how to write.
+      if (options_.mode == Mode::kTest || options_.mode == Mode::kList) {
       } else if (e.failure() == Failure::kOutputExists) {
         reason += "; not replaced (use -f to replace it)";
       } else if (e.failure() == Failure::kOutputIsSource) {
@@ -78,6 +84,23 @@ class DunRunner {
     return options_.to_stdout || (options_.output && *options_.output == "-");
   }
 
+  // Only its name marks a compressed file, and -d makes the output's
+  // name by replacing the name's last three bytes: on any other name
+  // that would be a surprise, so it takes -f or a name given with -o.
+  void CheckCompressedName(const std::string& file) const {
+    if (options_.mode == Mode::kCompress || options_.force || IsStdin(file) ||
+        ToStdout() || options_.output ||
+        AnsiUpperCase(ExtractFileExt(file)) == ".DUN") {
+      return;
+    }
+    throw CommandError(Failure::kNotCompressed,
+                       options_.mode == Mode::kDecompress
+                           ? "name does not end in .dun; skipped (use -f, or -o "
+                             "to name the output)"
+                           : "name does not end in .dun; skipped (use -f to "
+                             "read it anyway)");
+  }
+
   ExistingFile Existing() const {
     return options_.force ? ExistingFile::kReplace : ExistingFile::kKeep;
   }
@@ -94,7 +117,7 @@ class DunRunner {
       if (ExtractFileExt(file).empty()) compress.stored_extension = ContentExt{};
     }
     try {
-      Report(CompressReport(CompressFile(env_.fs, file, compress)));
+      ReportDone(file, CompressFile(env_.fs, file, compress), true);
     } catch (const CommandError& e) {
       if (e.failure() != Failure::kNoExtension) throw;
       throw CommandError(e.failure(), std::string(e.what()) +
@@ -108,7 +131,7 @@ class DunRunner {
     extract.existing = Existing();
     extract.keep_source = true;
     if (options_.output) extract.output_path = *options_.output;
-    Report(ExtractReport(ExtractFile(env_.fs, file, extract)));
+    ReportDone(file, ExtractFile(env_.fs, file, extract), false);
   }
 
   // Standard input in, or standard output out: the commands' encoding,
@@ -126,8 +149,10 @@ class DunRunner {
     const CompressedFile compressed = EncodeChecked(content.bytes, ext);
     const std::string destination = WriteStream(
         {compressed.header_and_control, compressed.literals}, content.permissions);
-    Report(CompressReport({destination, compressed.size(),
-                           static_cast<int64_t>(content.bytes.size())}));
+    ReportDone(file,
+               {destination, compressed.size(),
+                static_cast<int64_t>(content.bytes.size())},
+               true);
   }
 
   void ExtractStream(const std::string& file) {
@@ -137,8 +162,10 @@ class DunRunner {
     const DecodedFile decoded = ReadAndDecode(file, &compressed_size, &source);
     const std::string destination =
         WriteStream({decoded.content}, source.permissions);
-    Report(ExtractReport({destination, compressed_size,
-                          static_cast<int64_t>(decoded.content.size())}));
+    ReportDone(file,
+               {destination, compressed_size,
+                static_cast<int64_t>(decoded.content.size())},
+               false);
   }
 
   // Sound means that -d would restore it: it decodes, and -d would make
@@ -153,7 +180,16 @@ class DunRunner {
       extract.keep_source = true;
       CheckExtractOutput(env_.fs, file, source, decoded, extract);
     }
-    Report(DisplayName(file) + ": OK");
+    if (options_.verbosity != Verbosity::kQuiet) {
+      env_.err << DisplayName(file) << ": OK\n";
+    }
+  }
+
+  void List(const std::string& file) {
+    const FileContent source = IsStdin(file)
+                                   ? ReadStdin(kCompressedFileLimit)
+                                   : ReadSource(env_.fs, file, kCompressedFileLimit);
+    env_.out << ListRow(file, source.bytes);
   }
 
   DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size,
@@ -209,8 +245,21 @@ class DunRunner {
     return file == "-" ? kStdinName : DisplayedName(file);
   }
 
-  void Report(const std::string& text) {
-    if (options_.verbose) env_.err << text << '\n';
+  void ReportDone(const std::string& file, const CommandResult& result,
+                  bool compressed) {
+    switch (options_.verbosity) {
+      case Verbosity::kQuiet:
+        return;
+      case Verbosity::kLines:
+        env_.err << DoneLine(DisplayName(file), DisplayedName(result.output_path),
+                             result, compressed)
+                 << '\n';
+        return;
+      case Verbosity::kReport:
+        env_.err << (compressed ? CompressReport(result) : ExtractReport(result))
+                 << '\n';
+        return;
+    }
   }
 
   void PrintFailure(const std::string& file, const std::string& reason) {
@@ -231,10 +280,25 @@ bool WritesCompressedDataToStdout(const Options& options) {
   return false;
 }
 
+// Flushes what went to standard output; false, with a message, when it
+// could not be written.
+bool FlushOut(DunEnvironment& env) {
+  errno = 0;
+  env.out.flush();
+  if (env.out) return true;
+  const int error_number = errno;
+  env.err << "dun: cannot write standard output"
+          << (error_number != 0 ? std::string(": ") + std::strerror(error_number)
+                                : std::string())
+          << '\n';
+  return false;
+}
+
 }  // namespace
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
-  const ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+  const ParsedCommandLine parsed =
+      ParseCommandLine(argc, argv, env.stdin_is_terminal);
   const Options& options = parsed.options;
   if (!parsed.usage_error.empty()) {
     env.err << "dun: " << parsed.usage_error << "\n"
@@ -242,18 +306,8 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
     return kExitUsage;
   }
   if (options.help || options.version) {
-    errno = 0;
     env.out << (options.help ? UsageText() : "dun (Dunra) " DUNRA_VERSION "\n");
-    env.out.flush();
-    if (!env.out) {
-      const int error_number = errno;
-      env.err << "dun: cannot write standard output"
-              << (error_number != 0 ? std::string(": ") + std::strerror(error_number)
-                                    : std::string())
-              << '\n';
-      return kExitFailure;
-    }
-    return kExitSuccess;
+    return FlushOut(env) ? kExitSuccess : kExitFailure;
   }
   if (env.stdout_is_terminal && !options.force &&
       WritesCompressedDataToStdout(options)) {
@@ -263,9 +317,11 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   }
   DunRunner runner(options, env);
   bool all_ok = true;
+  if (options.mode == Mode::kList) env.out << ListHeading();
   for (const std::string& file : options.files) {
     all_ok = runner.Run(file) && all_ok;
   }
+  if (options.mode == Mode::kList) all_ok = FlushOut(env) && all_ok;
   env.err.flush();
   return all_ok ? kExitSuccess : kExitFailure;
 }

@@ -22,8 +22,10 @@ struct DunEnvironment {
   // the results of -c and of "-".
   StandardStreams& streams;
   bool stdout_is_terminal = false;
-  std::ostream& out;  // --help and --version
+  std::ostream& out;  // --help, --version and the rows of --list
   std::ostream& err;  // reports and error messages
+  // With no file names, standard input is read unless it is a terminal.
+  bool stdin_is_terminal = true;
 };
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env);

@@ -33,7 +33,7 @@ class DunRunTest : public ::testing::Test {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     err_.str("");
     PosixStandardStreams streams(stdin_fd_, stdout_fd_);
-    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_, err_};
+    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_, err_, stdin_is_terminal_};
     return RunDun(static_cast<int>(argv.size()), argv.data(), env);
   }
 
@@ -43,6 +43,7 @@ class DunRunTest : public ::testing::Test {
   int stdin_fd_ = -1;
   int stdout_fd_ = -1;
   bool stdout_is_terminal_ = false;
+  bool stdin_is_terminal_ = false;
   std::ostringstream out_, err_;
 };
 
@@ -157,13 +158,28 @@ TEST_F(DunRunTest, StandardInputFromAFileLimitsTheOutputsMode) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST_F(DunRunTest, HelpThatCannotBeWrittenIsAFailureWithAMessage) {
-  std::ostream failing(nullptr);  // every write fails
-  PosixStandardStreams streams(-1, -1);
-  DunEnvironment env{fs_, streams, false, failing, err_};
-  const char* argv[] = {"dun", "--help"};
-  EXPECT_EQ(RunDun(2, argv, env), kExitFailure);
-  EXPECT_EQ(err_.str().rfind("dun: cannot write standard output", 0), 0u) << err_.str();
+TEST_F(DunRunTest, HelpOrListingThatCannotBeWrittenIsAFailureWithAMessage) {
+  dir_.Write("a.dun", kCompressedAbbbbc);
+  const std::string listed = dir_ / "a.dun";
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"dun", "--help"}, {"dun", "-l", listed.c_str()}}) {
+    SCOPED_TRACE(args[1]);
+    std::ostream failing(nullptr);  // every write fails
+    PosixStandardStreams streams(-1, -1);
+    DunEnvironment env{fs_, streams, false, failing, err_};
+    err_.str("");
+    EXPECT_EQ(RunDun(static_cast<int>(args.size()), args.data(), env), kExitFailure);
+    EXPECT_EQ(err_.str().rfind("dun: cannot write standard output", 0), 0u) << err_.str();
+  }
+}
+
+// With no file names dun is a filter, but it reads no terminal: that
+// would only wait for typing.
+TEST_F(DunRunTest, NoFileNamesAndATerminalForInputIsAUsageError) {
+  stdin_is_terminal_ = true;
+  EXPECT_EQ(Run({"-d"}), kExitUsage);
+  EXPECT_EQ(err_.str(), "dun: no files given (use - for standard input)\n"
+                        "Try 'dun --help' for more information.\n");
 }
 
 TEST_F(DunRunTest, CompressedDataGoesToATerminalOnlyWithForce) {
@@ -172,8 +188,11 @@ TEST_F(DunRunTest, CompressedDataGoesToATerminalOnlyWithForce) {
   stdout_is_terminal_ = true;
   stdout_fd_ = ::open((dir_ / "terminal").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(stdout_fd_, 0);
-  EXPECT_EQ(Run({"-c", dir_ / "a.txt"}), kExitFailure);
-  EXPECT_EQ(err_.str(), "dun: compressed data not written to a terminal (use -f to force it)\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-c", dir_ / "a.txt"}, {}}) {
+    EXPECT_EQ(Run(args), kExitFailure);
+    EXPECT_EQ(err_.str(), "dun: compressed data not written to a terminal (use -f to force it)\n");
+  }
   EXPECT_TRUE(dir_.Read("terminal").empty());
   // Extracted content may go there, and so may anything with -f.
   EXPECT_EQ(Run({"-dc", dir_ / "a.dun"}), kExitSuccess);

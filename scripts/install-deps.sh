@@ -19,6 +19,8 @@ packages=(
   libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
   # the manual page check
   groff-base
+  # the completion test sources bash-completion's helpers
+  bash-completion
   # the Debian package and its checks
   dpkg-dev appstream libxml2-utils man-db
   # the README's screenshot (scripts/screenshot.sh)
