@@ -17,6 +17,9 @@ packages=(
   libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
   # the manual page check
   groff-base
+  # the Windows build: cross compiler, the Wine loader that runs its tests,
+  # and GoogleTest's sources to build for it
+  g++-mingw-w64-x86-64 wine64 wine googletest
 )
 
 missing=()
