@@ -22,3 +22,22 @@ add_executable(win32_platform_test
 target_link_libraries(win32_platform_test PRIVATE dunra_registry dunra_platform_testing
                       GTest::gtest_main)
 gtest_discover_tests(win32_platform_test PROPERTIES TIMEOUT 120)
+
+# dunra_add_code_page_test(<name> <target> <gtest filter> <locale>)
+# Runs the filtered tests once more with Wine in the given locale, which
+# sets the ANSI code page; a test that skips itself for another code page
+# fails here.
+function(dunra_add_code_page_test name target filter locale)
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+    TIMEOUT 120)
+endfunction()
+
+dunra_add_code_page_test(win32_code_page_1252 win32_platform_test
+                         "ExtensionCodePage.AsciiIsTheSameEverywhere:ExtensionCodePage.Windows1252"
+                         en_US.UTF-8)
+dunra_add_code_page_test(win32_code_page_932 win32_platform_test
+                         "ExtensionCodePage.AsciiIsTheSameEverywhere:ExtensionCodePage.ShiftJis"
+                         ja_JP.UTF-8)
