@@ -5,20 +5,6 @@
 #include "platform/win32_text.h"
 
 namespace dunra {
-namespace {
-
-std::optional<std::wstring> FromAnsi(const std::string& bytes) {
-  if (bytes.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
-                                         static_cast<int>(bytes.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
-                      static_cast<int>(bytes.size()), wide.data(), length);
-  return wide;
-}
-
-}  // namespace
 
 std::optional<std::string> ExtensionToStoredBytes(const std::string& extension) {
   const std::optional<std::wstring> wide = WidenUtf8(extension);
@@ -40,10 +26,10 @@ std::optional<std::string> ExtensionToStoredBytes(const std::string& extension) 
 }
 
 std::optional<std::string> ExtensionFromStoredBytes(const std::string& bytes) {
-  std::optional<std::wstring> wide = FromAnsi(bytes);
+  std::optional<std::wstring> wide = Widen(bytes, CP_ACP);
   // The field's three bytes may end in the first half of a double-byte
   // character.
-  if (!wide && !bytes.empty()) wide = FromAnsi(bytes.substr(0, bytes.size() - 1));
+  if (!wide && !bytes.empty()) wide = Widen(bytes.substr(0, bytes.size() - 1), CP_ACP);
   if (!wide) return std::nullopt;
   return NarrowToUtf8(*wide);
 }

@@ -7,25 +7,20 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/file_system_contract_test.h"
 #include "platform/safe_write.h"
 #include "platform/temp_folder.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
+namespace file_system_testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FileSystemContractTest, Win32FileSystem);
+}  // namespace file_system_testing
+
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// The errno of the FileError that call throws, or 0.
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const FileError& e) {
-    return e.error_number();
-  }
-  return 0;
-}
+using file_system_testing::Bytes;
+using file_system_testing::ErrorOf;
 
 // The names in a folder as the system lists them, "." and ".." left out.
 std::vector<std::wstring> WideNames(const std::string& folder) {
@@ -47,11 +42,8 @@ class Win32FileSystemTest : public ::testing::Test {
   Win32FileSystem fs_;
 };
 
-TEST_F(Win32FileSystemTest, ReadsWholeFilesUpToTheLimit) {
-  dir_.Write("empty", "");
+TEST_F(Win32FileSystemTest, RefusesAFileBeyondTheLimitSayingSo) {
   dir_.Write("four", "abcd");
-  EXPECT_EQ(fs_.ReadFile(dir_ / "empty", 0), Bytes(""));
-  EXPECT_EQ(fs_.ReadFile(dir_ / "four", 4), Bytes("abcd"));
   try {
     fs_.ReadFile(dir_ / "four", 3);
     FAIL() << "read a file beyond the limit";
@@ -122,37 +114,7 @@ TEST_F(Win32FileSystemTest, NonAsciiAndLongNamesWorkThroughout) {
   }
 }
 
-TEST_F(Win32FileSystemTest, TempFilesAreNewAndUnique) {
-  auto a = fs_.NewTempFile(dir_.path());
-  auto b = fs_.NewTempFile(dir_.path());
-  EXPECT_NE(a->path(), b->path());
-  EXPECT_EQ(a->path().rfind(dir_.path(), 0), 0u);
-  a->Append(Bytes("head"));
-  a->Append(Bytes(""));
-  a->Append(Bytes("tail"));
-  a->Sync();
-  a->Close();
-  b->Close();
-  EXPECT_EQ(fs_.ReadFile(a->path(), 100), Bytes("headtail"));
-  EXPECT_EQ(ErrorOf([&] { a->Append(Bytes("x")); }), EBADF);
-  EXPECT_EQ(ErrorOf([&] { fs_.NewTempFile(dir_ / "missing\\"); }), ENOENT);
-}
-
-TEST_F(Win32FileSystemTest, RenamesReplacingOrNot) {
-  dir_.Write("a", "new");
-  dir_.Write("b", "old");
-  dir_.Write("c", "other");
-  EXPECT_EQ(ErrorOf([&] { fs_.RenameFileNoReplace(dir_ / "a", dir_ / "b"); }),
-            EEXIST);
-  EXPECT_EQ(dir_.Read("b"), Bytes("old"));
-  fs_.RenameFile(dir_ / "a", dir_ / "b");
-  EXPECT_EQ(dir_.Read("b"), Bytes("new"));
-  fs_.RenameFileNoReplace(dir_ / "c", dir_ / "d");
-  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"b", "d"}));
-  EXPECT_EQ(ErrorOf([&] { fs_.RenameFile(dir_ / "x", dir_ / "y"); }), ENOENT);
-}
-
-TEST_F(Win32FileSystemTest, RemovesAndTellsWhatExistsAndWhatIsReadOnly) {
+TEST_F(Win32FileSystemTest, TellsWhatIsReadOnly) {
   dir_.Write("a", "x");
   dir_.Write("ro", "x");
   ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_READONLY));
@@ -160,14 +122,7 @@ TEST_F(Win32FileSystemTest, RemovesAndTellsWhatExistsAndWhatIsReadOnly) {
   EXPECT_EQ(fs_.FilePermissions(dir_ / "ro"), 0444u);
   EXPECT_EQ(ErrorOf([&] { fs_.FilePermissions(dir_ / "none"); }), ENOENT);
   SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_TRUE(fs_.Exists(dir_ / "a"));
-  EXPECT_FALSE(fs_.Exists(dir_ / "b"));
-  EXPECT_FALSE(fs_.Exists(dir_ / "bad\xff"));
-  fs_.RemoveFile(dir_ / "a");
-  EXPECT_FALSE(fs_.Exists(dir_ / "a"));
-  EXPECT_EQ(ErrorOf([&] { fs_.RemoveFile(dir_ / "a"); }), ENOENT);
-  fs_.SyncFolder(dir_.path());
-  EXPECT_EQ(ErrorOf([&] { fs_.SyncFolder(dir_ / "missing\\"); }), ENOENT);
+  EXPECT_FALSE(fs_.Exists(dir_ / "bad\xff"));  // no UTF-8, so no such file
 }
 
 }  // namespace

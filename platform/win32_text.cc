@@ -19,15 +19,19 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
 
 }  // namespace
 
-std::optional<std::wstring> WidenUtf8(const std::string& text) {
+std::optional<std::wstring> Widen(const std::string& text, uint32_t code_page) {
   if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+  const int length = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(),
                                          static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
+  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(),
                       static_cast<int>(text.size()), wide.data(), length);
   return wide;
+}
+
+std::optional<std::wstring> WidenUtf8(const std::string& text) {
+  return Widen(text, CP_UTF8);
 }
 
 std::string NarrowToUtf8(const std::wstring& text) {

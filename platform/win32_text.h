@@ -10,6 +10,8 @@
 
 namespace dunra {
 
+// nullopt when text is no valid text of the code page (CP_UTF8, CP_ACP).
+std::optional<std::wstring> Widen(const std::string& text, uint32_t code_page);
 // nullopt when text is no valid UTF-8.
 std::optional<std::wstring> WidenUtf8(const std::string& text);
 // Unpaired surrogates become U+FFFD.
