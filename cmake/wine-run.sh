@@ -7,6 +7,7 @@ set -e
 prefix=$1
 shift
 mkdir -p "$prefix/home"
+prefix=$(cd "$prefix" && pwd)  # Wine takes only an absolute prefix
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
 # Wine links the user's folders and menus into the home folder: keep them
 # in the prefix too.
