@@ -17,11 +17,16 @@ add_executable(win32_platform_test
   win32_directory_lookup_test.cc
   win32_extension_code_page_test.cc
   win32_file_system_test.cc
-  win32_registry_store_test.cc
 )
-target_link_libraries(win32_platform_test PRIVATE dunra_registry dunra_platform_testing
-                      GTest::gtest_main)
+target_link_libraries(win32_platform_test PRIVATE dunra_platform_testing GTest::gtest_main)
 gtest_discover_tests(win32_platform_test PROPERTIES TIMEOUT 120)
+
+# The registry tests write the same keys of the prefix's registry: one at
+# a time.
+add_executable(win32_registry_test win32_registry_store_test.cc)
+target_link_libraries(win32_registry_test PRIVATE dunra_registry GTest::gtest_main)
+gtest_discover_tests(win32_registry_test
+                     PROPERTIES TIMEOUT 120 RESOURCE_LOCK dunra_wine_classes_root)
 
 # dunra_add_code_page_test(<name> <target> <gtest filter> <locale>)
 # Runs the filtered tests once more with Wine in the given locale, which
