@@ -1,8 +1,10 @@
 #include "commands/output_names.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "commands/command_error.h"
+#include "platform/extension_code_page.h"
 #include "platform/file_name.h"
 
 namespace dunra {
@@ -21,10 +23,15 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 ContentExt StoredExtension(const std::string& path) {
-  const std::string ext = ExtensionOf(path);
+  const std::optional<std::string> bytes =
+      ExtensionToStoredBytes(ExtensionOf(path).substr(1));
+  if (!bytes) {
+    throw CommandError(Failure::kUnsafeExtension,
+                       "the extension holds characters the code page lacks");
+  }
   ContentExt stored{};
-  for (size_t i = 0; i < stored.size() && i + 1 < ext.size(); ++i) {
-    stored[i] = static_cast<uint8_t>(ext[i + 1]);
+  for (size_t i = 0; i < stored.size() && i < bytes->size(); ++i) {
+    stored[i] = static_cast<uint8_t>((*bytes)[i]);
     if (IsControlByte(stored[i])) {
       throw CommandError(Failure::kUnsafeExtension,
                          "the extension holds a control byte");
@@ -44,16 +51,24 @@ std::string ExtractedName(const std::string& path, const ContentExt& ext) {
     throw CommandError(Failure::kUnsafeExtension,
                        "name too short to take the stored extension");
   }
-  std::string stored;
+  std::string bytes;
   for (uint8_t b : ext) {
     if (b == 0) break;
-    if (IsControlByte(b) || kPathDelimiters.find(static_cast<char>(b)) !=
-                                std::string_view::npos) {
+    bytes += static_cast<char>(b);
+  }
+  // Checked as name characters: a trail byte of a double-byte character
+  // may equal a delimiter.
+  const std::optional<std::string> stored = ExtensionFromStoredBytes(bytes);
+  if (!stored) {
+    throw CommandError(Failure::kUnsafeExtension, "unsafe stored extension");
+  }
+  for (char c : *stored) {
+    if (IsControlByte(static_cast<uint8_t>(c)) ||
+        kPathDelimiters.find(c) != std::string_view::npos) {
       throw CommandError(Failure::kUnsafeExtension, "unsafe stored extension");
     }
-    stored += static_cast<char>(b);
   }
-  const std::string new_name = name.substr(0, name.size() - ext.size()) + stored;
+  const std::string new_name = name.substr(0, name.size() - ext.size()) + *stored;
   if (new_name.empty() || new_name == "." || new_name == "..") {
     throw CommandError(Failure::kUnsafeExtension,
                        "the stored extension leaves no file name");

@@ -11,37 +11,24 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/file_system_contract_test.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {
+namespace file_system_testing {
+INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FileSystemContractTest, PosixFileSystem);
+}  // namespace file_system_testing
+
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// The errno of the FileError that call throws, or 0.
-template <typename Call>
-int ErrorOf(Call call) {
-  try {
-    call();
-  } catch (const FileError& e) {
-    return e.error_number();
-  }
-  return 0;
-}
+using file_system_testing::Bytes;
+using file_system_testing::ErrorOf;
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   TempFolder dir_;
   PosixFileSystem fs_;
 };
-
-TEST_F(PosixFileSystemTest, ReadsWholeRegularFilesUpToTheLimit) {
-  dir_.Write("empty", "");
-  dir_.Write("four", "abcd");
-  EXPECT_EQ(fs_.ReadFile(dir_ / "empty", 0), Bytes(""));
-  EXPECT_EQ(fs_.ReadFile(dir_ / "four", 4), Bytes("abcd"));
-  EXPECT_EQ(ErrorOf([&] { fs_.ReadFile(dir_ / "four", 3); }), EFBIG);
-}
 
 TEST_F(PosixFileSystemTest, RefusesAHugeFileFromItsLengthAlone) {
   // A sparse file of 64 GiB: reading it would take minutes and more
@@ -180,31 +167,9 @@ TEST_F(PosixFileSystemTest, ASignalMidWriteLeavesNoTemporaryFile) {
   }
 }
 
-TEST_F(PosixFileSystemTest, RenamesReplacingOrNot) {
-  dir_.Write("a", "new");
-  dir_.Write("b", "old");
-  dir_.Write("c", "other");
-  EXPECT_EQ(ErrorOf([&] { fs_.RenameFileNoReplace(dir_ / "a", dir_ / "b"); }),
-            EEXIST);
-  EXPECT_EQ(dir_.Read("b"), Bytes("old"));
-  fs_.RenameFile(dir_ / "a", dir_ / "b");
-  EXPECT_EQ(dir_.Read("b"), Bytes("new"));
-  fs_.RenameFileNoReplace(dir_ / "c", dir_ / "d");
-  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"b", "d"}));
-  EXPECT_EQ(ErrorOf([&] { fs_.RenameFile(dir_ / "x", dir_ / "y"); }), ENOENT);
-}
-
-TEST_F(PosixFileSystemTest, RemovesAndTellsWhatExists) {
-  dir_.Write("a", "x");
+TEST_F(PosixFileSystemTest, ADanglingLinkExists) {
   ASSERT_EQ(::symlink("nowhere", (dir_ / "dangling").c_str()), 0);
-  EXPECT_TRUE(fs_.Exists(dir_ / "a"));
   EXPECT_TRUE(fs_.Exists(dir_ / "dangling"));
-  EXPECT_FALSE(fs_.Exists(dir_ / "b"));
-  fs_.RemoveFile(dir_ / "a");
-  EXPECT_FALSE(fs_.Exists(dir_ / "a"));
-  EXPECT_EQ(ErrorOf([&] { fs_.RemoveFile(dir_ / "a"); }), ENOENT);
-  fs_.SyncFolder(dir_.path());
-  EXPECT_EQ(ErrorOf([&] { fs_.SyncFolder(dir_ / "missing/"); }), ENOENT);
 }
 
 TEST(PosixStandardStreams, AWriteThatFindsNoSpaceFails) {

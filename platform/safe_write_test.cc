@@ -5,8 +5,12 @@
 #include <filesystem>
 
 #include "platform/fake_file_system.h"
-#include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
+#ifdef _WIN32
+#include "platform/win32_file_system.h"
+#else
+#include "platform/posix_file_system.h"
+#endif
 
 namespace dunra {
 namespace {
@@ -27,7 +31,11 @@ class SafeWriteTest : public ::testing::Test {
   }
 
   TempFolder dir_;
+#ifdef _WIN32
+  Win32FileSystem real_;
+#else
   PosixFileSystem real_;
+#endif
   FakeFileSystem fs_{real_};
 };
 
@@ -93,7 +101,7 @@ TEST_F(SafeWriteTest, ReportsTheFirstFailureWhenCleaningUpFailsToo) {
 }
 
 TEST_F(SafeWriteTest, WritesIntoTheCurrentFolderForABareName) {
-  const std::string cwd = std::filesystem::current_path();
+  const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_.path());
   const std::vector<uint8_t> content = Bytes("bare");
   WriteFileSafely(fs_, "bare.txt", {content});

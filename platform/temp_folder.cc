@@ -5,11 +5,27 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace dunra {
 
+#ifdef _WIN32
+// No mkdtemp: random names until one is new.
+TempFolder::TempFolder() {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("dunra-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(folder)) {
+      path_ = folder.string() + "\\";
+      return;
+    }
+  }
+  throw std::runtime_error("cannot create a temporary folder");
+}
+#else
 TempFolder::TempFolder() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "dunra-test-XXXXXX").string();
@@ -18,6 +34,7 @@ TempFolder::TempFolder() {
   }
   path_ = pattern + "/";
 }
+#endif
 
 TempFolder::~TempFolder() {
   std::error_code ignored;

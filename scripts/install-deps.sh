@@ -25,6 +25,9 @@ packages=(
   dpkg-dev appstream libxml2-utils man-db
   # the README's screenshot (scripts/screenshot.sh)
   imagemagick
+  # the Windows build: cross compiler, the Wine loader that runs its tests,
+  # and GoogleTest's sources to build for it
+  g++-mingw-w64-x86-64 wine64 wine googletest
 )
 
 missing=()

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a Windows program under Wine: wine-run.sh PREFIX PROGRAM [ARGS...].
+# PREFIX is a throwaway Wine prefix (the build tree's), never ~/.wine; it
+# is made on first use. ctest runs every Windows test program, and lists
+# its tests, through here.
+set -e
+prefix=$1
+shift
+mkdir -p "$prefix/home"
+prefix=$(cd "$prefix" && pwd)  # Wine takes only an absolute prefix
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+# Wine links the user's folders and menus into the home folder: keep them
+# in the prefix too.
+export HOME="$prefix/home" XDG_CONFIG_HOME="$prefix/home/.config" \
+  XDG_DATA_HOME="$prefix/home/.local/share" XDG_CACHE_HOME="$prefix/home/.cache"
+# No Mono or Gecko installer prompts while a fresh prefix is made, and no
+# desktop menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+for loader in /usr/lib/wine/wine64 /usr/bin/wine64 /usr/bin/wine; do
+  [ -x "$loader" ] && exec "$loader" "$@"
+done
+echo "wine-run.sh: no Wine loader found (install wine64)" >&2
+exit 127

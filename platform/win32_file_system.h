@@ -1,0 +1,37 @@
+// FileSystem over the Win32 wide-character calls. Paths are UTF-8; any
+// name the system holds works, long ones included.
+#ifndef DUNRA_PLATFORM_WIN32_FILE_SYSTEM_H_
+#define DUNRA_PLATFORM_WIN32_FILE_SYSTEM_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace dunra {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  // A source is opened for reading with other readers allowed and
+  // writers shut out, so that it cannot change while it is read.
+  std::vector<uint8_t> ReadFile(const std::string& path,
+                                int64_t max_size) override;
+  std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
+  // Both renames write through: the new name is on disk when they return.
+  void RenameFile(const std::string& from, const std::string& to) override;
+  void RenameFileNoReplace(const std::string& from,
+                           const std::string& to) override;
+  void RemoveFile(const std::string& path) override;
+  // The renames already wrote the folder through; this only checks that
+  // the folder is there.
+  void SyncFolder(const std::string& folder) override;
+  // Files have no permission bits here: 0666, or 0444 for a read-only
+  // file.
+  uint32_t FilePermissions(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+};
+
+}  // namespace dunra
+
+#endif  // DUNRA_PLATFORM_WIN32_FILE_SYSTEM_H_

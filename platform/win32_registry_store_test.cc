@@ -1,0 +1,112 @@
+#include "platform/win32_registry_store.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/win32_text.h"
+
+namespace dunra {
+namespace {
+
+// The default value of a key under the classes root, as the system reads
+// it back; nullopt when the key or the value is missing.
+std::optional<std::string> DefaultValue(const std::wstring& key) {
+  wchar_t data[1024];
+  DWORD size = sizeof(data);
+  DWORD type = 0;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_ANY, &type, data,
+                   &size) != ERROR_SUCCESS ||
+      type != REG_SZ) {
+    return std::nullopt;
+  }
+  return NarrowToUtf8(data);
+}
+
+void SetDefaultValue(const std::wstring& key, const std::wstring& data) {
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ,
+                            data.c_str(),
+                            static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+            ERROR_SUCCESS);
+}
+
+// The keys every test writes, removed before and after it: the prefix is
+// shared by every test run in the build tree.
+class Win32RegistryStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Clean(); }
+  void TearDown() override { Clean(); }
+  static void Clean() {
+    for (const wchar_t* key : {L".dun", L"DUN_auto_file", L"dunra_test_other"}) {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
+      RegDeleteKeyW(HKEY_CLASSES_ROOT, key);
+    }
+  }
+};
+
+TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
+  SetDefaultValue(L"DUN_auto_file\\shell\\edit\\command", L"other editor");
+  SetDefaultValue(L"dunra_test_other", L"other data");
+  SetDefaultValue(L".dun", L"another program's class");
+  const std::string program = "C:\\Program Files\\\xe6\x97\xa5\\dunra.exe";
+  for (int start = 0; start < 2; ++start) {
+    Win32RegistryStore store;
+    store.SetRootKey(RegistryRoot::kClassesRoot);
+    store.OpenKey("\\.dun", true);
+    store.WriteString("", "DUN_auto_file");
+    store.OpenKey("\\DUN_auto_file", true);
+    store.WriteString("", "Dunra圧縮ﾌｧｲﾙ");
+    store.OpenKey("\\DUN_auto_file\\shell\\open\\command", true);
+    store.WriteString("", "\"" + program + "\" \"%1\"");
+    store.OpenKey("\\DUN_auto_file\\DefaultIcon", true);
+    store.WriteString("", "C:\\Program Files\\\xe6\x97\xa5\\dun.ico,0");
+    store.CloseKey();
+  }
+  EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file"), "Dunra圧縮ﾌｧｲﾙ");
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"),
+            "\"" + program + "\" \"%1\"");
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\DefaultIcon"),
+            "C:\\Program Files\\\xe6\x97\xa5\\dun.ico,0");
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\edit\\command"), "other editor");
+  EXPECT_EQ(DefaultValue(L"dunra_test_other"), "other data");
+}
+
+TEST_F(Win32RegistryStoreTest, KeysOpenFromTheRootOrFromTheCurrentKey) {
+  Win32RegistryStore store;
+  store.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store.OpenKey("\\DUN_auto_file", true));
+  ASSERT_TRUE(store.OpenKey("shell\\open", true));
+  store.WriteString("", "relative");
+  EXPECT_FALSE(store.OpenKey("\\dunra_test_other", false));  // missing, not made
+  ASSERT_TRUE(store.OpenKey("\\dunra_test_other", true));
+  ASSERT_TRUE(store.OpenKey("\\dunra_test_other", false));
+  store.WriteString("named", "value");
+  store.CloseKey();
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open"), "relative");
+  EXPECT_EQ(DefaultValue(L"dunra_test_other"), std::nullopt);
+}
+
+TEST_F(Win32RegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
+  Win32RegistryStore store;
+  store.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store.OpenKey("\\DUN_auto_file", true));
+  for (const std::string path : {"\\dunra_test_other\\\\x", "\\", "",
+                                 "\\dunra_test_other\\", "\\no_such_key_here"}) {
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(store.OpenKey("\\DUN_auto_file", true));
+    EXPECT_FALSE(store.OpenKey(path, false));
+    try {
+      store.WriteString("", "misplaced");
+      FAIL() << "wrote with no key open";
+    } catch (const RegistryError& e) {
+      EXPECT_STREQ(e.what(), "'' の設定に失敗しました");
+    }
+  }
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace dunra
