@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <iostream>
 
 #include "app/command_line.h"
 #include "app/dun_icon.h"
@@ -14,7 +15,9 @@
 #include "app/startup.h"
 #include "platform/animation_state.h"
 #include "platform/directory_lookup.h"
+#include "platform/file_name.h"
 #include "platform/file_registry_store.h"
+#include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/program_path.h"
 #include "platform/tool_runner.h"
@@ -34,7 +37,9 @@ std::string ProgramPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Takes the toolkit's own options (-platform, -style, ...) out of argv.
+  // Read before the toolkit takes its own options (-platform, -style, ...)
+  // out of argv: a file may be named like one.
+  const std::vector<std::string> given = dunra::ProgramArguments(argc, argv);
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
 
@@ -46,8 +51,14 @@ int main(int argc, char** argv) {
   dunra::FileRegistryStore registry(file_system,
                                    dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
-  dunra::RegistrationTargets registration{registry, file_system, tools,
-                                          dunra::XdgDataHome()};
+  dunra::PosixFileLocks locks;
+  const std::string lock_path =
+      registry.file_path().empty()
+          ? ""
+          : dunra::ExtractFilePath(registry.file_path()) + "registration.lock";
+  dunra::RegistrationTargets registration{registry,   file_system, tools,
+                                          dunra::XdgDataHome(), &locks,
+                                          lock_path,  &std::cerr};
   dunra::FormServices services{
       .file_system = file_system,
       .message_box = message_box,
@@ -61,5 +72,7 @@ int main(int argc, char** argv) {
                                     dunra::DunIconPng());
           },
   };
-  return dunra::RunDunra(services, dunra::ProgramArguments(argc, argv));
+  return dunra::RunDunra(services,
+                         dunra::StartArguments(given, dunra::ProgramArguments(argc, argv),
+                                               file_system));
 }

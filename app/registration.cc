@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "platform/file_name.h"
+#include "platform/xdg_dirs.h"
 
 namespace dunra {
 namespace {
@@ -14,6 +15,24 @@ class OpenKeyCloser {
  private:
   RegistryStore& registry_;
 };
+
+void Note(const RegistrationTargets& targets, const std::string& text) {
+  if (targets.diagnostics != nullptr) *targets.diagnostics << "dunra: " << text << '\n';
+}
+
+// Two starts at once (a file manager opening two files) would otherwise
+// rewrite the store and run the desktop's refreshers side by side. Without
+// the lock the registration still runs: it only loses the serialisation.
+std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
+  if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
+  try {
+    MakeFolders(ExtractFilePath(targets.lock_path));
+    return targets.locks->Lock(targets.lock_path);
+  } catch (const FileError& error) {
+    Note(targets, "registering without a lock: " + error.path() + ": " + error.what());
+    return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -55,14 +74,28 @@ XdgFileType DunXdgFileType(const std::string& program_path,
 
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
-  WriteFileTypeRegistration(targets.registry, program_path);
-  if (targets.data_home.empty()) return;
+  const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
   try {
-    RegisterXdgFileType(targets.file_system, targets.tools, targets.data_home,
-                        DunXdgFileType(program_path, icon_png));
-  } catch (const FileError&) {
+    WriteFileTypeRegistration(targets.registry, program_path);
+  } catch (const RegistryError& error) {
+    Note(targets, "cannot register the file type: " +
+                      (error.reason().empty() ? "the store refused a write" : error.reason()));
+    throw;
+  }
+  if (targets.data_home.empty()) return;
+  std::vector<std::string> refresh_failures;
+  try {
+    refresh_failures = RegisterXdgFileType(targets.file_system, targets.tools,
+                                           targets.data_home,
+                                           DunXdgFileType(program_path, icon_png));
+  } catch (const FileError& error) {
+    const std::string reason = error.path() + ": " + error.what();
+    Note(targets, "cannot write the desktop files: " + reason);
     // Shown as a refused registry write would be.
-    throw RegistryError("");
+    throw RegistryError("", reason);
+  }
+  for (const std::string& failure : refresh_failures) {
+    Note(targets, failure + "; it runs again at the next start");
   }
 }
 

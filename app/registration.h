@@ -5,9 +5,11 @@
 #define DUNRA_APP_REGISTRATION_H_
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/registry_store.h"
 #include "platform/tool_runner.h"
@@ -38,13 +40,19 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
 XdgFileType DunXdgFileType(const std::string& program_path,
                            std::span<const uint8_t> icon_png);
 
-// What start-up runs: the four values, then the desktop files under
-// data_home. A failure of either throws RegistryError.
+// What start-up runs, one start at a time (under the lock, when given):
+// the four values, then the desktop files under data_home. A failure of
+// either throws RegistryError, its reason written to diagnostics first.
+// A desktop database refresher that fails is only reported there: the
+// next start runs it again.
 struct RegistrationTargets {
   RegistryStore& registry;
   FileSystem& file_system;
   ToolRunner& tools;
   std::string data_home;  // empty: no desktop files
+  FileLocks* locks = nullptr;
+  std::string lock_path = {};  // beside the store; its folder is made as needed
+  std::ostream* diagnostics = nullptr;  // the terminal; null: silent
 };
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png);

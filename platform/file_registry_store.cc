@@ -53,17 +53,18 @@ bool FileRegistryStore::OpenKey(const std::string& path, bool can_create) {
 
 void FileRegistryStore::WriteString(const std::string& name, const std::string& data) {
   if (!current_key_) {
-    last_failure_ = "no key is open";
-    throw RegistryError(name);
+    // After a failed open, why the open failed.
+    if (last_failure_.empty()) last_failure_ = "no key is open";
+    throw RegistryError(name, last_failure_);
   }
   std::optional<RegFile> file = Load();
-  if (!file) throw RegistryError(name);
+  if (!file) throw RegistryError(name, last_failure_);
   if (!file->HasKey(*current_key_)) {
     last_failure_ = "key was removed: " + *current_key_;
-    throw RegistryError(name);
+    throw RegistryError(name, last_failure_);
   }
   file->SetString(*current_key_, name, data);
-  if (!Save(*file)) throw RegistryError(name);
+  if (!Save(*file)) throw RegistryError(name, last_failure_);
 }
 
 void FileRegistryStore::CloseKey() { current_key_.reset(); }

@@ -1,9 +1,12 @@
 #include "platform/registry_store.h"
 
+#include <utility>
+
 namespace dunra {
 
-RegistryError::RegistryError(const std::string& value_name)
-    : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
+RegistryError::RegistryError(const std::string& value_name, std::string reason)
+    : std::runtime_error("'" + value_name + "' の設定に失敗しました"),
+      reason_(std::move(reason)) {}
 
 std::string_view RegistryRootName(RegistryRoot root) {
   switch (root) {

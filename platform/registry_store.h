@@ -11,11 +11,16 @@
 
 namespace dunra {
 
-// A refused write. The message is the one start-up shows.
+// A refused write. The message is the one start-up shows; the reason
+// (which file, which system error) is kept apart for the terminal.
 class RegistryError : public std::runtime_error {
  public:
   // The message names the value that could not be set.
-  explicit RegistryError(const std::string& value_name);
+  explicit RegistryError(const std::string& value_name, std::string reason = "");
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
 };
 
 enum class RegistryRoot {
