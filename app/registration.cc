@@ -26,7 +26,7 @@ void Note(const RegistrationTargets& targets, const std::string& text) {
 std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
   if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
   try {
-    MakeFolders(ExtractFilePath(targets.lock_path));
+    MakeFolders(targets.file_system, ExtractFilePath(targets.lock_path));
     return targets.locks->Lock(targets.lock_path);
   } catch (const FileError& error) {
     Note(targets, "registering without a lock: " + error.path() + ": " + error.what());

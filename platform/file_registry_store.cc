@@ -94,9 +94,15 @@ std::optional<RegFile> FileRegistryStore::Load() {
 bool FileRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
   try {
-    MakeFolders(ExtractFilePath(file_path_));
-    WriteFileSafely(fs_, file_path_,
-                    {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())});
+    // A linked store is the user's arrangement: its target is rewritten
+    // and the link stays. The rewritten file keeps the old one's mode as
+    // far as a new file's allows (a private store stays private).
+    const std::string target = fs_.FinalPath(file_path_);
+    const uint32_t permissions = fs_.Exists(target) ? fs_.FilePermissions(target) : 0777;
+    MakeFolders(fs_, ExtractFilePath(target));
+    WriteFileSafely(fs_, target,
+                    {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                    ExistingFile::kReplace, permissions);
   } catch (const FileError& error) {
     last_failure_ = error.path() + ": " + error.what();
     return false;

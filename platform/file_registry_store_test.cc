@@ -108,6 +108,25 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
   EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {
+  // The user keeps the store elsewhere, private, behind a relative link.
+  ASSERT_EQ(::mkdir((dir_ / "dunra").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir_ / "kept").c_str(), 0700), 0);
+  dir_.Write("kept/registry.reg", "Windows Registry Editor Version 5.00\n");
+  ASSERT_EQ(::chmod((dir_ / "kept/registry.reg").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("../kept/registry.reg", (dir_ / "dunra/registry.reg").c_str()), 0);
+  store_.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  struct stat link, target;
+  ASSERT_EQ(::lstat((dir_ / "dunra/registry.reg").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  ASSERT_EQ(::stat((dir_ / "kept/registry.reg").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 0777, 0600u);
+  EXPECT_NE(Text(dir_.Read("kept/registry.reg")).find("@=\"DUN_auto_file\""),
+            std::string::npos);
+}
+
 TEST_F(FileRegistryStoreTest, AFolderInTheWayOfTheStoreIsAFailure) {
   dir_.Write("dunra", "a file where the folder belongs");
   store_.SetRootKey(RegistryRoot::kClassesRoot);

@@ -22,6 +22,9 @@ class PosixFileSystem : public FileSystem {
   void SyncFolder(const std::string& folder) override;
   uint32_t FilePermissions(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
+  bool MakeFolder(const std::string& path, uint32_t mode) override;
+  std::optional<int64_t> ModificationTime(const std::string& path) override;
 };
 
 // Reads an open descriptor (standard input, a pipe) to its end; more

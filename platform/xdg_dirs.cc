@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -43,18 +42,12 @@ std::string XdgDataHome() {
   return WithoutTrailingSlashes(home) + "/.local/share";
 }
 
-void MakeFolders(const std::string& folder) {
+void MakeFolders(FileSystem& fs, const std::string& folder) {
   if (folder.empty()) return;
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    const std::string part = folder.substr(0, end);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      throw FileError(part, errno);
-    }
+    fs.MakeFolder(folder.substr(0, end), 0700);
     if (end == std::string::npos || end + 1 == folder.size()) break;
   }
-  struct stat st;
-  if (::stat(folder.c_str(), &st) != 0) throw FileError(folder, errno);
-  if (!S_ISDIR(st.st_mode)) throw FileError(folder, ENOTDIR);
 }
 
 }  // namespace dunra

@@ -1,7 +1,5 @@
 #include "platform/xdg_file_type.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <span>
 #include <string_view>
@@ -58,18 +56,21 @@ bool WriteIfChanged(FileSystem& fs, const std::string& path,
   } catch (const FileError&) {
     // Missing or unreadable: write it.
   }
-  MakeFolders(ExtractFilePath(path));
+  MakeFolders(fs, ExtractFilePath(path));
   WriteFileSafely(fs, path, {content});
   return true;
 }
 
 // True when derived is missing or older than source.
-bool IsStale(const std::string& derived, const std::string& source) {
-  struct stat d, s;
-  if (::stat(derived.c_str(), &d) != 0) return true;
-  if (::stat(source.c_str(), &s) != 0) return false;
-  if (d.st_mtim.tv_sec != s.st_mtim.tv_sec) return d.st_mtim.tv_sec < s.st_mtim.tv_sec;
-  return d.st_mtim.tv_nsec < s.st_mtim.tv_nsec;
+bool IsStale(FileSystem& fs, const std::string& derived, const std::string& source) {
+  try {
+    const std::optional<int64_t> derived_time = fs.ModificationTime(derived);
+    if (!derived_time) return true;
+    const std::optional<int64_t> source_time = fs.ModificationTime(source);
+    return source_time && *derived_time < *source_time;
+  } catch (const FileError&) {
+    return true;  // a refresh too many costs little
+  }
 }
 
 // Runs a refresher when its sources changed, its database is stale or an
@@ -90,7 +91,7 @@ void Refresh(FileSystem& fs, ToolRunner& tools, bool needed, const std::string& 
   }
   std::string failure = tool + " failed on " + folder;
   try {
-    MakeFolders(ExtractFilePath(owed_note));
+    MakeFolders(fs, ExtractFilePath(owed_note));
     WriteFileSafely(fs, owed_note, {});
   } catch (const FileError& error) {
     failure += " (and " + error.path() + ": " + error.what() + ")";
@@ -174,8 +175,8 @@ std::vector<std::string> RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
   for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
     const bool mime = tool == std::string_view("update-mime-database");
     const std::string folder = data_home + (mime ? "/mime" : "/applications");
-    const bool needed = mime ? package_changed || IsStale(folder + "/mime.cache", package)
-                             : entry_changed || IsStale(folder + "/mimeinfo.cache", entry);
+    const bool needed = mime ? package_changed || IsStale(fs, folder + "/mime.cache", package)
+                             : entry_changed || IsStale(fs, folder + "/mimeinfo.cache", entry);
     Refresh(fs, tools, needed, tool, folder, RefreshOwedPath(data_home, type, tool),
             failures);
   }
