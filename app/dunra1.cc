@@ -98,7 +98,7 @@ TForm1::TForm1(const FormServices& services,
   report_memo_ = std::make_unique<QtReportMemo>(*Memo1);
   commands_ = std::make_unique<FileCommands>(
       services_.file_system, *report_memo_, services_.message_box,
-      services_.animation);
+      services_.animation, services_.trash);
   Timer1->start();
 
   // 2. The file-type registration. What it throws ends start-up here.

@@ -16,6 +16,7 @@
 #include "platform/animation_state.h"
 #include "platform/directory_lookup.h"
 #include "platform/fake_message_box.h"
+#include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
 
 namespace dunra {
@@ -55,7 +56,7 @@ struct FakeServices {
   FakeServices() { message_box.is_window_visible = AnyWindowVisible; }
   FormServices Get() {
     return FormServices{file_system, message_box, open_dialog, beep,
-                        directory_lookup, animation, register_file_type};
+                        directory_lookup, animation, register_file_type, trash};
   }
   PosixFileSystem file_system;
   FakeMessageBox message_box;
@@ -64,6 +65,7 @@ struct FakeServices {
   PosixDirectoryLookup directory_lookup;
   AnimationState animation;
   std::function<void()> register_file_type;
+  FakeTrash trash;
 };
 
 // Start-up showed the registration error, "." appended, under "Dunra"

@@ -19,6 +19,7 @@
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_trash.h"
 #include "platform/program_path.h"
 #include "platform/tool_runner.h"
 #include "platform/xdg_dirs.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   dunra::QtOpenFileDialog open_dialog;
   dunra::QtSystemBeep beep;
   dunra::PosixDirectoryLookup directory_lookup;
+  const std::string data_home = dunra::XdgDataHome();
+  dunra::PosixTrash trash(file_system, data_home.empty() ? "" : data_home + "/Trash");
   dunra::FileRegistryStore registry(file_system,
                                    dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
@@ -56,9 +59,9 @@ int main(int argc, char** argv) {
       registry.file_path().empty()
           ? ""
           : dunra::ExtractFilePath(registry.file_path()) + "registration.lock";
-  dunra::RegistrationTargets registration{registry,   file_system, tools,
-                                          dunra::XdgDataHome(), &locks,
-                                          lock_path,  &std::cerr};
+  dunra::RegistrationTargets registration{registry,  file_system, tools,
+                                          data_home, &locks,      lock_path,
+                                          &std::cerr};
   dunra::FormServices services{
       .file_system = file_system,
       .message_box = message_box,
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
             dunra::RegisterFileType(registration, ProgramPath(),
                                     dunra::DunIconPng());
           },
+      .trash = trash,
   };
   return dunra::RunDunra(services,
                          dunra::StartArguments(given, dunra::ProgramArguments(argc, argv),
