@@ -16,8 +16,8 @@ constexpr int64_t kMaxRegistryFileSize = 16 << 20;
 
 }  // namespace
 
-std::string DefaultRegistryFilePath() {
-  const std::string data_home = XdgDataHome();
+std::string DefaultRegistryFilePath(const Environment& env) {
+  const std::string data_home = XdgDataHome(env);
   if (data_home.empty()) return "";
   return data_home + "/dunra/registry.reg";
 }

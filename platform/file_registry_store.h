@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/reg_file.h"
 #include "platform/registry_store.h"
@@ -18,7 +19,7 @@ namespace dunra {
 
 // $XDG_DATA_HOME/dunra/registry.reg, or under ~/.local/share; empty when
 // there is no home folder.
-std::string DefaultRegistryFilePath();
+std::string DefaultRegistryFilePath(const Environment& env = Environment::Default());
 
 class FileRegistryStore : public RegistryStore {
  public:

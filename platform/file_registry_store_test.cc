@@ -1,9 +1,11 @@
 #include "platform/file_registry_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include <map>
 #include <sys/stat.h>
 
+#include "platform/fake_environment.h"
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
@@ -148,31 +150,27 @@ TEST(ResolveKeyPathTest, AnchorsAtRootOrCurrentKeyAndRefusesEmptyParts) {
   }
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+TEST(DefaultRegistryFilePathTest, FollowsXdgDataHomeThenHomeThenTheUserDatabase) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::string user_database_home;
+    std::string path;
+  };
+  const std::string under_home = "/home/someone/.local/share/dunra/registry.reg";
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", "/data/"}, {"HOME", "/home/x"}}, "", "/data/dunra/registry.reg"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/someone"}}, "", under_home},
+      {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", "/home/someone/"}}, "", under_home},
+      {{{"HOME", "relative"}}, "/home/someone", under_home},
+      {{}, "/home/someone", under_home},
+      {{}, "", ""},  // no home anywhere: no store
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    env.variables = c.variables;
+    env.user_database_home = c.user_database_home;
+    EXPECT_EQ(DefaultRegistryFilePath(env), c.path) << c.user_database_home;
   }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(DefaultRegistryFilePathTest, FollowsXdgDataHomeThenHome) {
-  ScopedEnv home("HOME", "/home/someone");
-  {
-    ScopedEnv data("XDG_DATA_HOME", "/data/");
-    EXPECT_EQ(DefaultRegistryFilePath(), "/data/dunra/registry.reg");
-  }
-  for (const char* ignored : {"", "relative/data"}) {
-    ScopedEnv data("XDG_DATA_HOME", ignored);
-    EXPECT_EQ(DefaultRegistryFilePath(), "/home/someone/.local/share/dunra/registry.reg");
-  }
-  ScopedEnv data("XDG_DATA_HOME", nullptr);
-  EXPECT_EQ(DefaultRegistryFilePath(), "/home/someone/.local/share/dunra/registry.reg");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file_system.h"
 
 namespace dunra {
@@ -11,7 +12,7 @@ namespace dunra {
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share (the
 // home folder from $HOME, else from the user database). No trailing '/'.
 // Empty when no home folder can be found.
-std::string XdgDataHome();
+std::string XdgDataHome(const Environment& env = Environment::Default());
 
 // Creates folder and its missing parents, new ones with mode 0700 as the
 // freedesktop base directories ask. Throws FileError; something else of

@@ -140,6 +140,8 @@ TEST_F(XdgFileTypeTest, AFileThatCannotBeWrittenIsAnError) {
   fs_.FailAt(FaultStep::kRename, 1, EIO);  // the package, after the icon
   EXPECT_THROW(Register(), FileError);
   EXPECT_TRUE(tools_.runs.empty());
+  fs_.FailAt(FaultStep::kMakeFolder, 0, EACCES);  // folders go through the seam too
+  EXPECT_THROW(Register(), FileError);
   WriteWholeFile(dir_ / "blocked", "a file where a folder belongs");
   EXPECT_THROW((void)RegisterXdgFileType(fs_, tools_, dir_ / "blocked", type_), FileError);
 }
