@@ -17,9 +17,13 @@ namespace {
 // Far more than any folder of trashed files with one name holds.
 constexpr int kMaxNameTries = 10000;
 
-dev_t DeviceOf(const std::string& path) {
+// The file system holding path: a link's own for the file to trash (the
+// link is what moves), the target's for folders.
+dev_t DeviceOf(const std::string& path, bool follow_link = true) {
   struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) throw FileError(path, errno);
+  if ((follow_link ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) {
+    throw FileError(path, errno);
+  }
   return st.st_dev;
 }
 
@@ -30,7 +34,7 @@ std::string ParentOf(const std::string& path) {
 
 // The top folder of the file system that holds path (an absolute path).
 std::string TopFolderOf(const std::string& path) {
-  const dev_t device = DeviceOf(path);
+  const dev_t device = DeviceOf(path, false);
   std::string top = ParentOf(path);
   while (top != "/") {
     const std::string parent = ParentOf(top);
@@ -85,7 +89,7 @@ TrashedFile PosixTrash::MoveToTrash(const std::string& given_path) {
   if (!trash.empty()) {
     std::string existing = trash;
     while (!fs_.Exists(existing) && existing != "/") existing = ParentOf(existing);
-    same_device = DeviceOf(existing) == DeviceOf(path);
+    same_device = DeviceOf(existing) == DeviceOf(path, false);
   }
   if (!same_device) {
     const std::string top = TopFolderOf(path);
