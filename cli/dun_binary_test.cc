@@ -89,6 +89,10 @@ TEST(DunBinary, InvocationTable) {
        "dun: a.txt: the output './a.txt' would replace its source; name another with -o\n", {}},
       {{"-o", "r.dun", "README"}, 0, "", {{"r.dun", Hex("05 00 00 09 00 00 00 00 1F 68 65 6C 6C 6F")}}},
       {{"-o", "r.dun", "-"}, 0, "", {{"r.dun", kAbbbbcNoExt}}, {}, "", "ABBBBC"},
+      {{"a\nb.txt"}, 1, "dun: 'a'$'\\n''b.txt': No such file or directory\n", {}},
+      {{"-o", "x\x1b.dun", "a.txt"}, 1,
+       "dun: a.txt: 'x'$'\\033''.dun' already exists; not replaced (use -f to replace it)\n",
+       {}, {{"x\x1b.dun", "older"}}},
       {{"-o", "no/such/x.dun", "a.txt"}, 1,
        "dun: a.txt: cannot write 'no/such/x.dun': No such file or directory\n", {}},
       // -f protection.
@@ -105,14 +109,27 @@ TEST(DunBinary, InvocationTable) {
       {{"--decompress", "-o", "back", "notes.dun"}, 0, "", {{"back", k300A}}},
       {{"-dc", "notes.dun", "notes.dun"}, 0, "", {}, {}, k300A + k300A},
       {{"-d", "-"}, 0, "", {}, {}, "ABBBBC", kAbbbbcTxt},
-      {{"-d", "junk.dun", "notes.dun"}, 1, "dun: junk.dun: not a compressed file*", {{"notes.txt", k300A}}},
+      {{"-d", "junk.dun", "notes.dun"}, 1, "dun: junk.dun: not a Dunra file\n", {{"notes.txt", k300A}}},
       {{"-d", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
-      {{"-d", "-"}, 1, "dun: (stdin): not a compressed file*", {}, {}, "", "12345"},
+      {{"-d", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
+      // Only a regular file or a symlink is ever replaced.
+      {{"-o", "/dev/null", "a.txt"}, 1,
+       "dun: a.txt: cannot replace '/dev/null': not a regular file\n", {}},
+      {{"-f", "-o", "/dev/null", "a.txt"}, 1,
+       "dun: a.txt: cannot replace '/dev/null': not a regular file\n", {}},
+      {{"-df", "-o", "/dev/null", "notes.dun"}, 1,
+       "dun: notes.dun: cannot replace '/dev/null': not a regular file\n", {}},
+      {{"-d", "-"}, 1, "dun: (stdin): not a Dunra file\n", {}, {}, "", "12345"},
       // Testing writes nothing.
       {{"-t", "notes.dun", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
       {{"-tv", "notes.dun", "-"}, 0, "notes.dun: OK\n(stdin): OK\n", {}, {}, "", kAbbbbcTxt},
-      {{"--test", "junk.dun"}, 1, "dun: junk.dun: not a compressed file*", {}},
-      {{"-t", "page.html"}, 1, "dun: page.html: not a compressed file*", {}},
+      {{"--test", "junk.dun"}, 1, "dun: junk.dun: not a Dunra file\n", {}},
+      {{"-t", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
+      {{"-t", "/proc/self/status"}, 1, "dun: /proc/self/status: not a Dunra file\n", {}},
+      // -t refuses what -d would refuse.
+      {{"-t", "self.txt"}, 1, "dun: self.txt: the output 'self.txt' would replace its source\n",
+       {}, {{"self.txt", k300ATxt}}},
+      {{"-t", "notes.dun"}, 0, "", {}, {{"notes.txt", "older"}}},
       // Usage.
       {{}, 2, "dun: no files given (use - for standard input)\n" + kUsage, {}},
       {{"-k", "a.txt"}, 2, "dun: unknown option '-k'\n" + kUsage, {}},
@@ -227,6 +244,42 @@ TEST(DunBinary, RefusesSourcesBeyondTheFormat) {
   EXPECT_EQ(result.exit_status, 1);
   EXPECT_EQ(result.err, "dun: big.bin: too large for the format\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// Another name of the source (a hard link, a path through a linked
+// folder, a symlink to it) is the source all the same, even with -f.
+TEST(DunBinary, RefusesEveryOtherNameOfTheSource) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string source;
+  };
+  const Case cases[] = {
+      {{"-f", "-o", "here/a.txt", "a.txt"}, "a.txt"},
+      {{"-f", "-o", "hard.txt", "a.txt"}, "a.txt"},
+      {{"-f", "-o", "soft.txt", "a.txt"}, "a.txt"},
+      {{"-df", "-o", "here/n.dun", "n.dun"}, "n.dun"},
+      {{"-df", "-o", "hard.dun", "n.dun"}, "n.dun"},
+  };
+  for (const Case& c : cases) {
+    std::string label = "dun";
+    for (const std::string& arg : c.args) label += " " + arg;
+    SCOPED_TRACE(label);
+    const TempFolder temp;
+    const fs::path folder = fs::path(temp.path()) / "work";
+    fs::create_directory(folder);
+    WriteWholeFile(folder / "a.txt", "ABBBBC");
+    WriteWholeFile(folder / "n.dun", kAbbbbcTxt);
+    fs::create_directory_symlink(".", folder / "here");
+    fs::create_hard_link(folder / "a.txt", folder / "hard.txt");
+    fs::create_hard_link(folder / "n.dun", folder / "hard.dun");
+    fs::create_symlink("a.txt", folder / "soft.txt");
+    const Tree before = ReadTree(folder);
+    const ProcessResult result = RunDunProcess(folder, temp.path(), c.args);
+    EXPECT_EQ(result.exit_status, 1);
+    ExpectErr(result.err, "dun: " + c.source + ": the output '" + c.args[2] +
+                              "' would replace its source; name another with -o\n");
+    EXPECT_EQ(ReadTree(folder), before);
+  }
 }
 
 TEST(DunBinary, HelpShowsEveryOption) {

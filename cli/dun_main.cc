@@ -8,9 +8,9 @@
 
 int main(int argc, char** argv) {
   dunra::PosixFileSystem fs;
-  dunra::cli::DunEnvironment env{fs,   STDIN_FILENO, STDOUT_FILENO,
-                                 ::isatty(STDOUT_FILENO) == 1, std::cout,
-                                 std::cerr};
+  dunra::PosixStandardStreams streams(STDIN_FILENO, STDOUT_FILENO);
+  dunra::cli::DunEnvironment env{fs, streams, ::isatty(STDOUT_FILENO) == 1,
+                                 std::cout, std::cerr};
   const int status = dunra::cli::RunDun(argc, argv, env);
   std::cout.flush();
   return std::cout ? status : dunra::cli::kExitFailure;

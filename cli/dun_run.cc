@@ -1,6 +1,7 @@
 #include "cli/dun_run.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -15,9 +16,9 @@
 #include "commands/extract.h"
 #include "commands/file_steps.h"
 #include "commands/output_names.h"
+#include "commands/quoted_name.h"
 #include "commands/reports.h"
 #include "platform/file_name.h"
-#include "platform/posix_file_system.h"
 #include "platform/safe_write.h"
 
 #ifndef DUNRA_VERSION
@@ -54,7 +55,9 @@ class DunRunner {
       return true;
     } catch (const CommandError& e) {
       std::string reason = e.what();
-      if (e.failure() == Failure::kOutputExists) {
+      // -t writes nothing: no advice on how to write.
+      if (options_.mode == Mode::kTest) {
+      } else if (e.failure() == Failure::kOutputExists) {
         reason += "; not replaced (use -f to replace it)";
       } else if (e.failure() == Failure::kOutputIsSource) {
         reason += "; name another with -o";
@@ -111,7 +114,8 @@ class DunRunner {
   // Standard input in, or standard output out: the commands' encoding,
   // decoding and safe write, with the streams read and written here.
   void CompressStream(const std::string& file) {
-    std::vector<uint8_t> content;
+    CheckStreamOutput();
+    FileContent content;
     ContentExt ext{};
     if (IsStdin(file)) {
       content = ReadStdin(kContentLimit);
@@ -119,41 +123,54 @@ class DunRunner {
       content = ReadSource(env_.fs, file, kContentLimit);
       if (!ExtractFileExt(file).empty()) ext = StoredExtension(file);
     }
-    const CompressedFile compressed = EncodeChecked(content, ext);
+    const CompressedFile compressed = EncodeChecked(content.bytes, ext);
     const std::string destination = WriteStream(
-        {compressed.header_and_control, compressed.literals});
-    Report(CompressReport(
-        {destination, compressed.size(), static_cast<int64_t>(content.size())}));
+        {compressed.header_and_control, compressed.literals}, content.permissions);
+    Report(CompressReport({destination, compressed.size(),
+                           static_cast<int64_t>(content.bytes.size())}));
   }
 
   void ExtractStream(const std::string& file) {
+    CheckStreamOutput();
     int64_t compressed_size = 0;
-    const DecodedFile decoded = ReadAndDecode(file, &compressed_size);
-    const std::string destination = WriteStream({decoded.content});
+    FileContent source;
+    const DecodedFile decoded = ReadAndDecode(file, &compressed_size, &source);
+    const std::string destination =
+        WriteStream({decoded.content}, source.permissions);
     Report(ExtractReport({destination, compressed_size,
                           static_cast<int64_t>(decoded.content.size())}));
   }
 
-  // Sound means that -d would restore it: it decodes, and its stored
-  // extension makes a safe name.
+  // Sound means that -d would restore it: it decodes, and -d would make
+  // none of its refusals of this file (an unsafe stored extension, an
+  // output that is the file itself or no regular file). An existing
+  // output is the folder's state, not the file's, and is no refusal here.
   void Test(const std::string& file) {
-    const DecodedFile decoded = ReadAndDecode(file, nullptr);
-    if (!IsStdin(file)) ExtractedName(file, decoded.ext);
+    FileContent source;
+    const DecodedFile decoded = ReadAndDecode(file, nullptr, &source);
+    if (!IsStdin(file)) {
+      ExtractOptions extract;
+      extract.keep_source = true;
+      CheckExtractOutput(env_.fs, file, source, decoded, extract);
+    }
     Report(DisplayName(file) + ": OK");
   }
 
-  DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size) {
-    if (!IsStdin(file)) return ReadCompressedFile(env_.fs, file, compressed_size);
-    const std::vector<uint8_t> data = ReadStdin(kCompressedFileLimit);
-    if (compressed_size != nullptr) {
-      *compressed_size = static_cast<int64_t>(data.size());
+  DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size,
+                            FileContent* source) {
+    if (!IsStdin(file)) {
+      return ReadCompressedFile(env_.fs, file, compressed_size, source);
     }
-    return DecodeChecked(data);
+    *source = ReadStdin(kCompressedFileLimit);
+    if (compressed_size != nullptr) {
+      *compressed_size = static_cast<int64_t>(source->bytes.size());
+    }
+    return DecodeChecked(source->bytes);
   }
 
-  std::vector<uint8_t> ReadStdin(const SourceLimit& limit) {
+  FileContent ReadStdin(const SourceLimit& limit) {
     try {
-      return ReadDescriptor(env_.stdin_fd, kStdinName, limit.max_size);
+      return env_.streams.ReadInput(kStdinName, limit.max_size);
     } catch (const FileError& e) {
       if (e.error_number() == EFBIG) throw CommandError(limit.failure, limit.reason);
       throw CommandError(Failure::kCannotRead,
@@ -161,14 +178,24 @@ class DunRunner {
     }
   }
 
-  // Writes standard output, or for standard input the path of -o; returns
-  // the name the report shows.
-  std::string WriteStream(std::initializer_list<std::span<const uint8_t>> pieces) {
+  // The path of -o for standard input is refused, where it must be,
+  // before the input is read.
+  void CheckStreamOutput() {
     if (!ToStdout() && options_.output) {
-      WriteOutput(env_.fs, *options_.output, pieces, Existing());
+      CheckOutputName(env_.fs, *options_.output, Existing());
+    }
+  }
+
+  // Writes standard output, or for standard input the path of -o, no
+  // more open than allowed_permissions; returns the name the report shows.
+  std::string WriteStream(std::initializer_list<std::span<const uint8_t>> pieces,
+                          uint32_t allowed_permissions) {
+    if (!ToStdout() && options_.output) {
+      WriteOutput(env_.fs, *options_.output, pieces, Existing(),
+                  allowed_permissions);
       return *options_.output;
     }
-    std::unique_ptr<WritableFile> out = NewDescriptorFile(env_.stdout_fd, kStdoutName);
+    std::unique_ptr<WritableFile> out = env_.streams.Output(kStdoutName);
     try {
       for (std::span<const uint8_t> piece : pieces) out->Append(piece);
     } catch (const FileError& e) {
@@ -179,7 +206,7 @@ class DunRunner {
   }
 
   static std::string DisplayName(const std::string& file) {
-    return file == "-" ? kStdinName : file;
+    return file == "-" ? kStdinName : DisplayedName(file);
   }
 
   void Report(const std::string& text) {
@@ -214,12 +241,18 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
             << "Try 'dun --help' for more information.\n";
     return kExitUsage;
   }
-  if (options.help) {
-    env.out << UsageText();
-    return kExitSuccess;
-  }
-  if (options.version) {
-    env.out << "dun (Dunra) " DUNRA_VERSION "\n";
+  if (options.help || options.version) {
+    errno = 0;
+    env.out << (options.help ? UsageText() : "dun (Dunra) " DUNRA_VERSION "\n");
+    env.out.flush();
+    if (!env.out) {
+      const int error_number = errno;
+      env.err << "dun: cannot write standard output"
+              << (error_number != 0 ? std::string(": ") + std::strerror(error_number)
+                                    : std::string())
+              << '\n';
+      return kExitFailure;
+    }
     return kExitSuccess;
   }
   if (env.stdout_is_terminal && !options.force &&

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "platform/file_system.h"
+#include "platform/standard_streams.h"
 
 namespace dunra::cli {
 
@@ -17,8 +18,9 @@ inline constexpr int kExitUsage = 2;
 
 struct DunEnvironment {
   FileSystem& fs;
-  int stdin_fd = 0;   // read whole for the file "-"
-  int stdout_fd = 1;  // results of -c and of "-"
+  // Standard input is read whole for the file "-"; standard output takes
+  // the results of -c and of "-".
+  StandardStreams& streams;
   bool stdout_is_terminal = false;
   std::ostream& out;  // --help and --version
   std::ostream& err;  // reports and error messages

@@ -3,6 +3,7 @@
 #include "cli/dun_run.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ class DunRunTest : public ::testing::Test {
     std::vector<const char*> argv;
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     err_.str("");
-    DunEnvironment env{fs_, stdin_fd_, stdout_fd_, stdout_is_terminal_, out_, err_};
+    PosixStandardStreams streams(stdin_fd_, stdout_fd_);
+    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_, err_};
     return RunDun(static_cast<int>(argv.size()), argv.data(), env);
   }
 
@@ -106,6 +108,62 @@ TEST_F(DunRunTest, StandardOutputFailuresAreReported) {
   EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.txt") +
                             ": cannot write standard output: No space left on device\n");
   ::close(stdout_fd_);
+}
+
+// An existing output is refused before its source is read or encoded:
+// a full disk does not hide it.
+TEST_F(DunRunTest, AnExistingOutputIsRefusedBeforeAnyWork) {
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("a.dun", "older");
+  fs_.FailAt(FaultStep::kWrite);
+  EXPECT_EQ(Run({dir_ / "a.txt"}), kExitFailure);
+  EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.txt") + ": '" + (dir_ / "a.dun") +
+                            "' already exists; not replaced (use -f to replace it)\n");
+  EXPECT_EQ(fs_.calls(FaultStep::kOpen), 0);
+  EXPECT_EQ(fs_.calls(FaultStep::kCreate), 0);
+}
+
+TEST_F(DunRunTest, ANamedPipeUnderTheOutputNameIsRefusedEvenWithForce) {
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("b.dun", kCompressedAbbbbc);
+  ASSERT_EQ(::mkfifo((dir_ / "a.dun").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "b.txt").c_str(), 0644), 0);
+  for (const bool extract : {false, true}) {
+    const std::string flags = extract ? "-df" : "-f";
+    SCOPED_TRACE(flags);
+    const std::string source = dir_ / (extract ? "b.dun" : "a.txt");
+    const std::string output = dir_ / (extract ? "b.txt" : "a.dun");
+    EXPECT_EQ(Run({flags, source}), kExitFailure);
+    EXPECT_EQ(err_.str(), "dun: " + source + ": cannot replace '" + output +
+                              "': not a regular file\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(output.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  }
+}
+
+// Standard input redirected from a private file gives a private output.
+TEST_F(DunRunTest, StandardInputFromAFileLimitsTheOutputsMode) {
+  const mode_t old_mask = ::umask(022);
+  dir_.Write("private.txt", "ABBBBC");
+  ASSERT_EQ(::chmod((dir_ / "private.txt").c_str(), 0600), 0);
+  stdin_fd_ = ::open((dir_ / "private.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(stdin_fd_, 0);
+  EXPECT_EQ(Run({"-o", dir_ / "out.dun", "-"}), kExitSuccess) << err_.str();
+  ::close(stdin_fd_);
+  ::umask(old_mask);
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ / "out.dun").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DunRunTest, HelpThatCannotBeWrittenIsAFailureWithAMessage) {
+  std::ostream failing(nullptr);  // every write fails
+  PosixStandardStreams streams(-1, -1);
+  DunEnvironment env{fs_, streams, false, failing, err_};
+  const char* argv[] = {"dun", "--help"};
+  EXPECT_EQ(RunDun(2, argv, env), kExitFailure);
+  EXPECT_EQ(err_.str().rfind("dun: cannot write standard output", 0), 0u) << err_.str();
 }
 
 TEST_F(DunRunTest, CompressedDataGoesToATerminalOnlyWithForce) {

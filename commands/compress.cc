@@ -51,16 +51,21 @@ void CheckDecodesTo(const CompressedFile& file,
 
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
                            const CompressOptions& options) {
-  const std::vector<uint8_t> content = ReadSource(fs, path, kContentLimit);
-  const ContentExt ext = options.stored_extension ? *options.stored_extension
-                                                  : StoredExtension(path);
   const std::string output =
       options.output_path.empty() ? CompressedName(path) : options.output_path;
   if (options.keep_source) RefuseSourceAsOutput(path, output);
-  const CompressedFile file = EncodeChecked(content, ext);
+  // Before the work of reading and encoding: a refusal costs nothing.
+  const FileEntry output_entry = CheckOutputName(fs, output, options.existing);
+  const FileContent content = ReadSource(fs, path, kContentLimit);
+  if (options.keep_source) {
+    RefuseSourceAsOutput(output, output_entry, content.identity);
+  }
+  const ContentExt ext = options.stored_extension ? *options.stored_extension
+                                                  : StoredExtension(path);
+  const CompressedFile file = EncodeChecked(content.bytes, ext);
   WriteOutput(fs, output, {file.header_and_control, file.literals},
-              options.existing, SourcePermissions(fs, path));
-  return {output, file.size(), static_cast<int64_t>(content.size())};
+              options.existing, content.permissions);
+  return {output, file.size(), static_cast<int64_t>(content.bytes.size())};
 }
 
 }  // namespace dunra

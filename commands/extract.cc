@@ -4,37 +4,64 @@
 #include "commands/file_steps.h"
 #include "commands/output_names.h"
 
+#include <utility>
+
 namespace dunra {
 
 DecodedFile DecodeChecked(std::span<const uint8_t> file) {
   try {
     return DecodeRunLength(file);
-  } catch (const CodecError& e) {
-    throw CommandError(Failure::kNotCompressed,
-                       std::string("not a compressed file (") + e.what() + ")");
+  } catch (const CodecError&) {
+    // The codec's reason speaks of its streams; the user's question is
+    // only whether this is a Dunra file.
+    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
   }
 }
 
 DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
                                int64_t* compressed_size) {
-  const std::vector<uint8_t> file = ReadSource(fs, path, kCompressedFileLimit);
+  return ReadCompressedFile(fs, path, compressed_size, nullptr);
+}
+
+DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
+                               int64_t* compressed_size, FileContent* file) {
+  FileContent read = ReadSource(fs, path, kCompressedFileLimit);
   if (compressed_size != nullptr) {
-    *compressed_size = static_cast<int64_t>(file.size());
+    *compressed_size = static_cast<int64_t>(read.bytes.size());
   }
-  return DecodeChecked(file);
+  DecodedFile decoded = DecodeChecked(read.bytes);
+  if (file != nullptr) *file = std::move(read);
+  return decoded;
+}
+
+std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
+                               const FileContent& file,
+                               const DecodedFile& decoded,
+                               const ExtractOptions& options) {
+  const std::string output = options.output_path.empty()
+                                 ? ExtractedName(path, decoded.ext)
+                                 : options.output_path;
+  if (options.keep_source) RefuseSourceAsOutput(path, output);
+  const FileEntry entry = CheckOutputName(fs, output, options.existing);
+  if (options.keep_source) RefuseSourceAsOutput(output, entry, file.identity);
+  return output;
 }
 
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
                           const ExtractOptions& options) {
+  // A chosen name can be refused before the work of reading and decoding.
+  if (!options.output_path.empty()) {
+    if (options.keep_source) RefuseSourceAsOutput(path, options.output_path);
+    CheckOutputName(fs, options.output_path, options.existing);
+  }
   CommandResult result;
+  FileContent file;
   const DecodedFile decoded =
-      ReadCompressedFile(fs, path, &result.compressed_size);
-  result.output_path = options.output_path.empty()
-                           ? ExtractedName(path, decoded.ext)
-                           : options.output_path;
-  if (options.keep_source) RefuseSourceAsOutput(path, result.output_path);
+      ReadCompressedFile(fs, path, &result.compressed_size, &file);
+  file.bytes = {};  // decoded: its bytes are no longer needed
+  result.output_path = CheckExtractOutput(fs, path, file, decoded, options);
   WriteOutput(fs, result.output_path, {decoded.content}, options.existing,
-              SourcePermissions(fs, path));
+              file.permissions);
   result.content_size = static_cast<int64_t>(decoded.content.size());
   return result;
 }

@@ -20,10 +20,12 @@ namespace dunra {
 inline constexpr int64_t kMaxCompressedSize =
     int64_t{kMaxLiteralOffset} + kMaxContentSize;
 
+inline constexpr char kNotDunraFile[] = "not a Dunra file";
+
 // A longer file or stream is refused from its length.
 inline constexpr SourceLimit kCompressedFileLimit = {
     kMaxCompressedSize, Failure::kNotCompressed,
-    "not a compressed file (longer than any can be)"};
+    "not a Dunra file (longer than any can be)"};
 
 // Decodes a whole compressed file. Throws CommandError(kNotCompressed).
 DecodedFile DecodeChecked(std::span<const uint8_t> file);
@@ -32,6 +34,9 @@ DecodedFile DecodeChecked(std::span<const uint8_t> file);
 // is refused from its length. Throws CommandError with the reason.
 DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
                                int64_t* compressed_size = nullptr);
+// The same, keeping what was read (its bytes, permissions and identity).
+DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
+                               int64_t* compressed_size, FileContent* file);
 
 struct ExtractOptions {
   std::string output_path;  // empty: ExtractedName(path, stored extension)
@@ -39,6 +44,13 @@ struct ExtractOptions {
   // Refuse an output that names the source itself (kOutputIsSource).
   bool keep_source = false;
 };
+
+// Every refusal ExtractFile would make, short of writing, for path read
+// as file and decoded: returns the output's name. Throws CommandError.
+std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
+                               const FileContent& file,
+                               const DecodedFile& decoded,
+                               const ExtractOptions& options);
 
 // Reads and decodes path, then writes the content safely: complete or
 // not at all, an older file of that name kept on any failure, and never

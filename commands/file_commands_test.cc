@@ -418,6 +418,53 @@ TEST_F(FileCommandsTest, AnOutputIsNeverMoreOpenThanItsSource) {
   ::umask(old_mask);
 }
 
+// The output's mode comes from the file that was read, not from
+// whatever its name leads to afterwards.
+TEST_F(FileCommandsTest, APrivateSourceReplacedOrRemovedAfterReadingGivesAPrivateOutput) {
+  const mode_t old_mask = ::umask(022);
+  for (const bool extract : {false, true}) {
+    for (const bool remove : {false, true}) {
+      SCOPED_TRACE(std::string(extract ? "extract" : "compress") +
+                   (remove ? ", removed" : ", replaced"));
+      const std::string source = extract ? "a.dun" : "a.txt";
+      const std::string output = extract ? "a.txt" : "a.dun";
+      if (extract) {
+        dir_.Write("a.dun", Compressed("ABBBBC", "txt"));
+      } else {
+        dir_.Write("a.txt", "ABBBBC");
+      }
+      ASSERT_EQ(::chmod((dir_ / source).c_str(), 0600), 0);
+      fs_.AfterNextRead([&] {
+        if (remove) {
+          real_.RemoveFile(dir_ / source);
+        } else {
+          dir_.Write("open", "public");
+          ::chmod((dir_ / "open").c_str(), 0644);
+          real_.RenameFile(dir_ / "open", dir_ / source);
+        }
+      });
+      extract ? commands_.Extract(dir_ / source) : commands_.Compress(dir_ / source);
+      EXPECT_TRUE(box_.shown.empty());
+      struct stat st;
+      ASSERT_EQ(::stat((dir_ / output).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+      for (const std::string& name : dir_.Names()) real_.RemoveFile(dir_ / name);
+    }
+  }
+  ::umask(old_mask);
+}
+
+// Only a regular file (or a symlink, as a name) is ever replaced.
+TEST_F(FileCommandsTest, ANamedPipeUnderTheOutputNameIsNotReplaced) {
+  dir_.Write("a.txt", "ABBBBC");
+  ASSERT_EQ(::mkfifo((dir_ / "a.dun").c_str(), 0644), 0);
+  commands_.Compress(dir_ / "a.txt");
+  ExpectFailureBox(kCompressFailedText);
+  struct stat st;
+  ASSERT_EQ(::lstat((dir_ / "a.dun").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST_F(FileCommandsTest, AMemoThatRefusesTheReportTakesTheBox) {
   dir_.Write("a.txt", "ABBBBC");
   dir_.Write("notes.dun", kNotes);

@@ -3,32 +3,63 @@
 #include <cerrno>
 #include <filesystem>
 
-namespace dunra {
+#include "commands/quoted_name.h"
 
-std::vector<uint8_t> ReadSource(FileSystem& fs, const std::string& path,
-                                const SourceLimit& limit) {
+namespace dunra {
+namespace {
+
+[[noreturn]] void ThrowOutputIsSource(const std::string& output) {
+  throw CommandError(Failure::kOutputIsSource,
+                     "the output " + QuotedName(output) +
+                         " would replace its source");
+}
+
+}  // namespace
+
+FileContent ReadSource(FileSystem& fs, const std::string& path,
+                       const SourceLimit& limit) {
   try {
-    return fs.ReadFile(path, limit.max_size);
+    return fs.ReadFileContent(path, limit.max_size);
   } catch (const FileError& e) {
     if (e.error_number() == EFBIG) throw CommandError(limit.failure, limit.reason);
     throw CommandError(Failure::kCannotRead, e.what());
   }
 }
 
+FileEntry CheckOutputName(FileSystem& fs, const std::string& output,
+                          ExistingFile existing) {
+  FileEntry entry;
+  try {
+    entry = fs.LookUp(output);
+  } catch (const FileError& e) {
+    throw CommandError(Failure::kCannotWrite,
+                       "cannot write " + QuotedName(output) + ": " + e.what());
+  }
+  if (entry.kind == FileEntry::Kind::kOther) {
+    throw CommandError(Failure::kCannotWrite,
+                       "cannot replace " + QuotedName(output) +
+                           ": not a regular file");
+  }
+  if (entry.kind != FileEntry::Kind::kNone && existing == ExistingFile::kKeep) {
+    throw CommandError(Failure::kOutputExists,
+                       QuotedName(output) + " already exists");
+  }
+  return entry;
+}
+
 void RefuseSourceAsOutput(const std::string& source,
                           const std::string& output) {
   if (std::filesystem::path(source).lexically_normal() ==
       std::filesystem::path(output).lexically_normal()) {
-    throw CommandError(Failure::kOutputIsSource,
-                       "the output '" + output + "' would replace its source");
+    ThrowOutputIsSource(output);
   }
 }
 
-uint32_t SourcePermissions(FileSystem& fs, const std::string& path) {
-  try {
-    return fs.FilePermissions(path);
-  } catch (const FileError&) {
-    return 0777;
+void RefuseSourceAsOutput(const std::string& output,
+                          const FileEntry& output_entry,
+                          const std::optional<FileIdentity>& source_identity) {
+  if (source_identity && output_entry.identity == source_identity) {
+    ThrowOutputIsSource(output);
   }
 }
 
@@ -40,10 +71,11 @@ void WriteOutput(FileSystem& fs, const std::string& path,
   } catch (const FileError& e) {
     if (existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
         e.path() == path) {
-      throw CommandError(Failure::kOutputExists, "'" + path + "' already exists");
+      throw CommandError(Failure::kOutputExists,
+                         QuotedName(path) + " already exists");
     }
     throw CommandError(Failure::kCannotWrite,
-                       "cannot write '" + path + "': " + e.what());
+                       "cannot write " + QuotedName(path) + ": " + e.what());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,19 +23,30 @@ struct SourceLimit {
   const char* reason;
 };
 
-// Reads path whole. A file longer than limit.max_size is refused from its
+// Reads path whole, with the permission bits and identity of the file
+// that was read. A file longer than limit.max_size is refused from its
 // length with the limit's failure and reason; other failures are
 // kCannotRead with the system's reason.
-std::vector<uint8_t> ReadSource(FileSystem& fs, const std::string& path,
-                                const SourceLimit& limit);
+FileContent ReadSource(FileSystem& fs, const std::string& path,
+                       const SourceLimit& limit);
 
-// The permission bits of a source just read, for its output; all of
-// them when they cannot be learnt.
-uint32_t SourcePermissions(FileSystem& fs, const std::string& path);
+// Looks at what stands under an output's name before anything is
+// written. Throws CommandError: kCannotWrite for anything but a regular
+// file or a symlink (only those are ever replaced), kOutputExists when
+// existing is kKeep and the name is taken.
+FileEntry CheckOutputName(FileSystem& fs, const std::string& output,
+                          ExistingFile existing);
 
 // Throws CommandError(kOutputIsSource) when output names source as
-// written ("a.dun", "./a.dun"); links to it are not looked through.
+// written ("a.dun", "./a.dun").
 void RefuseSourceAsOutput(const std::string& source, const std::string& output);
+
+// The same for any other name of the source: output_entry (from
+// CheckOutputName) leads to the file of source_identity (a hard link,
+// a path through a linked folder, a symlink to it).
+void RefuseSourceAsOutput(const std::string& output,
+                          const FileEntry& output_entry,
+                          const std::optional<FileIdentity>& source_identity);
 
 // Writes the pieces as path through WriteFileSafely. Throws kOutputExists
 // when existing is kKeep and path exists, kCannotWrite for the rest.

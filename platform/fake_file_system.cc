@@ -88,12 +88,17 @@ void FakeFileSystem::Step(FaultStep step, const std::string& path) {
   throw FileError(path, fault.error_number);
 }
 
-std::vector<uint8_t> FakeFileSystem::ReadFile(const std::string& path,
-                                              int64_t max_size) {
+FileContent FakeFileSystem::ReadFileContent(const std::string& path,
+                                            int64_t max_size) {
   Step(FaultStep::kOpen, path);
-  std::vector<uint8_t> content = real_.ReadFile(path, max_size);
+  FileContent content = real_.ReadFileContent(path, max_size);
   Step(FaultStep::kRead, path);
+  if (after_next_read_) std::exchange(after_next_read_, nullptr)();
   return content;
+}
+
+void FakeFileSystem::AfterNextRead(std::function<void()> action) {
+  after_next_read_ = std::move(action);
 }
 
 std::unique_ptr<WritableFile> FakeFileSystem::NewTempFile(
@@ -123,8 +128,8 @@ void FakeFileSystem::SyncFolder(const std::string& folder) {
   real_.SyncFolder(folder);
 }
 
-uint32_t FakeFileSystem::FilePermissions(const std::string& path) {
-  return real_.FilePermissions(path);
+FileEntry FakeFileSystem::LookUp(const std::string& path) {
+  return real_.LookUp(path);
 }
 
 bool FakeFileSystem::Exists(const std::string& path) {

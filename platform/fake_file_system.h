@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,15 +41,15 @@ class FakeFileSystem : public FileSystem {
   // How many times step was attempted, failed or not.
   int calls(FaultStep step) const;
 
-  std::vector<uint8_t> ReadFile(const std::string& path,
-                                int64_t max_size) override;
+  FileContent ReadFileContent(const std::string& path,
+                              int64_t max_size) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncFolder(const std::string& folder) override;
-  uint32_t FilePermissions(const std::string& path) override;
+  FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
@@ -56,6 +57,10 @@ class FakeFileSystem : public FileSystem {
 
   // Counts a call of step and throws when it is the one to fail.
   void Step(FaultStep step, const std::string& path);
+
+  // Runs action once, right after the next source has been read: a race
+  // with another program that changes files meanwhile.
+  void AfterNextRead(std::function<void()> action);
 
  private:
   struct Fault {
@@ -65,6 +70,7 @@ class FakeFileSystem : public FileSystem {
   };
 
   FileSystem& real_;
+  std::function<void()> after_next_read_;
   std::array<Fault, static_cast<size_t>(FaultStep::kCount)> faults_{};
   std::array<int, static_cast<size_t>(FaultStep::kCount)> calls_{};
 };

@@ -76,9 +76,14 @@ std::optional<RegFile> FileRegistryStore::Load() {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = fs_.ReadFile(file_path_, kMaxRegistryFileSize);
+    FileContent content = fs_.ReadFileContent(file_path_, kMaxRegistryFileSize);
+    bytes = std::move(content.bytes);
+    permissions_ = content.permissions;
   } catch (const FileError& error) {
-    if (error.error_number() == ENOENT) return RegFile();
+    if (error.error_number() == ENOENT) {
+      permissions_ = 0777;
+      return RegFile();
+    }
     last_failure_ = file_path_ + ": " + error.what();
     return std::nullopt;
   }
@@ -95,14 +100,13 @@ bool FileRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
   try {
     // A linked store is the user's arrangement: its target is rewritten
-    // and the link stays. The rewritten file keeps the old one's mode as
-    // far as a new file's allows (a private store stays private).
+    // and the link stays. The rewritten file keeps the mode read with the
+    // old one as far as a new file's allows (a private store stays private).
     const std::string target = fs_.FinalPath(file_path_);
-    const uint32_t permissions = fs_.Exists(target) ? fs_.FilePermissions(target) : 0777;
     MakeFolders(fs_, ExtractFilePath(target));
     WriteFileSafely(fs_, target,
                     {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
-                    ExistingFile::kReplace, permissions);
+                    ExistingFile::kReplace, permissions_);
   } catch (const FileError& error) {
     last_failure_ = error.path() + ": " + error.what();
     return false;

@@ -35,8 +35,9 @@ class FileRegistryStore : public RegistryStore {
   const std::string& last_failure() const { return last_failure_; }
 
  private:
-  // A missing file is an empty registry.
+  // A missing file is an empty registry. Notes the file's mode for Save.
   std::optional<RegFile> Load();
+  // Writes what Load read, changed.
   bool Save(const RegFile& file);
 
   FileSystem& fs_;
@@ -44,6 +45,7 @@ class FileRegistryStore : public RegistryStore {
   RegistryRoot root_ = RegistryRoot::kCurrentUser;
   std::optional<std::string> current_key_;
   std::string last_failure_;
+  uint32_t permissions_ = 0777;  // of the file as last loaded
 };
 
 }  // namespace dunra

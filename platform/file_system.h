@@ -39,6 +39,8 @@ class FileError : public std::runtime_error {
 class WritableFile {
  public:
   virtual ~WritableFile() = default;
+  // The file's name; empty while it has none (a temporary file may get
+  // its name only on Close).
   virtual const std::string& path() const = 0;
   virtual void Append(std::span<const uint8_t> data) = 0;
   // Clears the permission bits (0777) that allowed does not hold.
@@ -48,18 +50,50 @@ class WritableFile {
   virtual void Close() = 0;
 };
 
+// Which file a name leads to, the same for every name of it (hard
+// links, symlinks, folders reached through links).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// A whole file as read, with what its open descriptor said of it: no
+// second lookup by name, which could meet another file.
+struct FileContent {
+  std::vector<uint8_t> bytes;
+  uint32_t permissions = 0777;  // 0777 & mode; all bits for a stream
+  std::optional<FileIdentity> identity;  // none for a stream
+};
+
+// What stands under a name, the name itself not followed.
+struct FileEntry {
+  enum class Kind { kNone, kRegular, kSymlink, kOther };
+  Kind kind = Kind::kNone;
+  // The file the name leads to, links followed; none when nothing does
+  // (no entry, a dangling link).
+  std::optional<FileIdentity> identity;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
   // Reads a whole regular file. Folders, FIFOs and devices are refused
   // without blocking; a file longer than max_size is refused from its
-  // length, before any of it is read (error_number EFBIG).
-  virtual std::vector<uint8_t> ReadFile(const std::string& path,
-                                        int64_t max_size) = 0;
+  // length, before any of it is read (error_number EFBIG). A file whose
+  // length is not known in advance (shown as empty, as under /proc) is
+  // read to its end within max_size.
+  virtual FileContent ReadFileContent(const std::string& path,
+                                      int64_t max_size) = 0;
+  std::vector<uint8_t> ReadFile(const std::string& path, int64_t max_size) {
+    return ReadFileContent(path, max_size).bytes;
+  }
 
-  // Creates a new, empty file with a unique name in folder (a folder part
-  // ending in its delimiter, or empty for the current folder).
+  // Creates a new, empty file in folder (a folder part ending in its
+  // delimiter, or empty for the current folder) whose unique name,
+  // path(), may be given only on Close: an interrupted program leaves
+  // no such file behind.
   virtual std::unique_ptr<WritableFile> NewTempFile(
       const std::string& folder) = 0;
 
@@ -73,8 +107,8 @@ class FileSystem {
   // Flushes a folder's entries (a rename in it) to the storage device.
   virtual void SyncFolder(const std::string& folder) = 0;
 
-  // The permission bits (0777) of an existing file.
-  virtual uint32_t FilePermissions(const std::string& path) = 0;
+  // What stands under path; kNone when nothing does.
+  virtual FileEntry LookUp(const std::string& path) = 0;
 
   // True when something of that name exists, a dangling link included.
   virtual bool Exists(const std::string& path) = 0;

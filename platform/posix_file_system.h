@@ -7,34 +7,47 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/standard_streams.h"
 
 namespace dunra {
 
+// How temporary files are made: unnamed until complete where the file
+// system allows it, or always named (to test the fallback).
+enum class TempFiles { kUnnamedFirst, kNamedOnly };
+
 class PosixFileSystem : public FileSystem {
  public:
-  std::vector<uint8_t> ReadFile(const std::string& path,
-                                int64_t max_size) override;
+  explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedFirst);
+
+  FileContent ReadFileContent(const std::string& path,
+                              int64_t max_size) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncFolder(const std::string& folder) override;
-  uint32_t FilePermissions(const std::string& path) override;
+  FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
   std::optional<int64_t> ModificationTime(const std::string& path) override;
+
+ private:
+  TempFiles temp_files_;
 };
 
-// Reads an open descriptor (standard input, a pipe) to its end; more
-// than max_size bytes is an EFBIG FileError. name is used in errors.
-std::vector<uint8_t> ReadDescriptor(int fd, const std::string& name,
-                                    int64_t max_size);
+// Standard streams over descriptors the caller keeps open.
+class PosixStandardStreams : public StandardStreams {
+ public:
+  PosixStandardStreams(int input_fd, int output_fd);
+  FileContent ReadInput(const std::string& name, int64_t max_size) override;
+  std::unique_ptr<WritableFile> Output(const std::string& name) override;
 
-// A WritableFile over a descriptor the caller keeps open (standard
-// output): Close neither closes it nor is needed.
-std::unique_ptr<WritableFile> NewDescriptorFile(int fd, std::string name);
+ private:
+  int input_fd_;
+  int output_fd_;
+};
 
 }  // namespace dunra
 

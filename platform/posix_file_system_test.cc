@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -81,9 +82,41 @@ TEST_F(PosixFileSystemTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
   }
 }
 
-TEST_F(PosixFileSystemTest, RefusesAFileWhoseLengthBeliesItsContent) {
+TEST_F(PosixFileSystemTest, ReadsAFileWhoseLengthIsNotKnownInAdvance) {
   // System files report a length of 0 and yet have content.
-  EXPECT_EQ(ErrorOf([&] { fs_.ReadFile("/proc/self/status", 1 << 20); }), EIO);
+  const std::vector<uint8_t> status = fs_.ReadFile("/proc/self/status", 1 << 20);
+  EXPECT_EQ(std::string(status.begin(), status.begin() + 5), "Name:");
+  EXPECT_EQ(ErrorOf([&] { fs_.ReadFile("/proc/self/status", 10); }), EFBIG);
+}
+
+TEST_F(PosixFileSystemTest, TellsWhatWasReadFromTheOpenFile) {
+  dir_.Write("private", "x");
+  ASSERT_EQ(::chmod((dir_ / "private").c_str(), 0600), 0);
+  ASSERT_EQ(::link((dir_ / "private").c_str(), (dir_ / "hard").c_str()), 0);
+  const FileContent file = fs_.ReadFileContent(dir_ / "private", 10);
+  EXPECT_EQ(file.permissions, 0600u);
+  ASSERT_TRUE(file.identity.has_value());
+  EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, file.identity);
+}
+
+TEST_F(PosixFileSystemTest, LooksUpANameWithoutFollowingIt) {
+  dir_.Write("file", "x");
+  ASSERT_EQ(::symlink("file", (dir_ / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere", (dir_ / "dangling").c_str()), 0);
+  ASSERT_EQ(::symlink(".", (dir_ / "here").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  const FileEntry file = fs_.LookUp(dir_ / "file");
+  EXPECT_EQ(file.kind, FileEntry::Kind::kRegular);
+  ASSERT_TRUE(file.identity.has_value());
+  EXPECT_EQ(fs_.LookUp(dir_ / "link").kind, FileEntry::Kind::kSymlink);
+  EXPECT_EQ(fs_.LookUp(dir_ / "link").identity, file.identity);
+  EXPECT_EQ(fs_.LookUp(dir_ / "here/file").identity, file.identity);
+  EXPECT_EQ(fs_.LookUp(dir_ / "dangling").kind, FileEntry::Kind::kSymlink);
+  EXPECT_FALSE(fs_.LookUp(dir_ / "dangling").identity.has_value());
+  EXPECT_EQ(fs_.LookUp(dir_ / "fifo").kind, FileEntry::Kind::kOther);
+  EXPECT_EQ(fs_.LookUp("/dev/null").kind, FileEntry::Kind::kOther);
+  EXPECT_EQ(fs_.LookUp(dir_ / "missing").kind, FileEntry::Kind::kNone);
+  EXPECT_EQ(fs_.LookUp(dir_ / "file/x").kind, FileEntry::Kind::kNone);
 }
 
 TEST_F(PosixFileSystemTest, RefusesAFileWithoutReadPermission) {
@@ -94,23 +127,57 @@ TEST_F(PosixFileSystemTest, RefusesAFileWithoutReadPermission) {
 }
 
 TEST_F(PosixFileSystemTest, TempFilesAreNewUniqueAndTakeTheUsualMode) {
-  const mode_t old_mask = ::umask(022);
-  auto a = fs_.NewTempFile(dir_.path());
-  auto b = fs_.NewTempFile(dir_.path());
-  ::umask(old_mask);
-  EXPECT_NE(a->path(), b->path());
-  EXPECT_EQ(a->path().rfind(dir_.path(), 0), 0u);
-  a->Append(Bytes("head"));
-  a->Append(Bytes(""));
-  a->Append(Bytes("tail"));
-  a->Sync();
-  a->Close();
-  b->Close();
-  EXPECT_EQ(fs_.ReadFile(a->path(), 100), Bytes("headtail"));
-  struct stat st;
-  ASSERT_EQ(::stat(a->path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-  EXPECT_EQ(ErrorOf([&] { fs_.NewTempFile(dir_ / "missing/"); }), ENOENT);
+  for (const TempFiles kind : {TempFiles::kUnnamedFirst, TempFiles::kNamedOnly}) {
+    SCOPED_TRACE(kind == TempFiles::kNamedOnly ? "named" : "unnamed");
+    PosixFileSystem fs(kind);
+    const mode_t old_mask = ::umask(022);
+    auto a = fs.NewTempFile(dir_.path());
+    auto b = fs.NewTempFile(dir_.path());
+    ::umask(old_mask);
+    a->Append(Bytes("head"));
+    a->Append(Bytes(""));
+    a->Append(Bytes("tail"));
+    a->Sync();
+    a->Close();
+    b->Close();
+    EXPECT_NE(a->path(), b->path());
+    EXPECT_EQ(a->path().rfind(dir_.path(), 0), 0u);
+    EXPECT_EQ(fs.ReadFile(a->path(), 100), Bytes("headtail"));
+    struct stat st;
+    ASSERT_EQ(::stat(a->path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(ErrorOf([&] { fs.NewTempFile(dir_ / "missing/"); }), ENOENT);
+    fs.RemoveFile(a->path());
+    fs.RemoveFile(b->path());
+  }
+}
+
+// A program ended by a signal while writing, or between naming its
+// complete temporary file and renaming it, leaves no temporary file.
+TEST_F(PosixFileSystemTest, ASignalMidWriteLeavesNoTemporaryFile) {
+  for (const TempFiles kind : {TempFiles::kUnnamedFirst, TempFiles::kNamedOnly}) {
+    for (const bool closed : {false, true}) {
+      for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(std::to_string(signal_number) + (closed ? " closed" : "") +
+                     (kind == TempFiles::kNamedOnly ? " named" : ""));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          PosixFileSystem fs(kind);
+          auto file = fs.NewTempFile(dir_.path());
+          file->Append(std::vector<uint8_t>(1 << 20, 'x'));
+          if (closed) file->Close();
+          ::raise(signal_number);
+          ::_exit(0);  // the signal did not end the program
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << status;
+        EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+      }
+    }
+  }
 }
 
 TEST_F(PosixFileSystemTest, RenamesReplacingOrNot) {
@@ -140,16 +207,17 @@ TEST_F(PosixFileSystemTest, RemovesAndTellsWhatExists) {
   EXPECT_EQ(ErrorOf([&] { fs_.SyncFolder(dir_ / "missing/"); }), ENOENT);
 }
 
-TEST(PosixDescriptors, AWriteThatFindsNoSpaceFails) {
+TEST(PosixStandardStreams, AWriteThatFindsNoSpaceFails) {
   const int fd = ::open("/dev/full", O_WRONLY);
   if (fd < 0) GTEST_SKIP() << "no /dev/full";
-  auto file = NewDescriptorFile(fd, "/dev/full");
+  PosixStandardStreams streams(-1, fd);
+  auto file = streams.Output("/dev/full");
   EXPECT_EQ(ErrorOf([&] { file->Append(Bytes("x")); }), ENOSPC);
   file->Close();  // the caller's descriptor stays open
   EXPECT_EQ(::close(fd), 0);
 }
 
-TEST(PosixDescriptors, ReadsAStreamToItsEndUpToTheLimit) {
+TEST(PosixStandardStreams, ReadsAStreamToItsEndUpToTheLimit) {
   struct Case {
     size_t length;
     int64_t limit;
@@ -167,7 +235,8 @@ TEST(PosixDescriptors, ReadsAStreamToItsEndUpToTheLimit) {
     std::vector<uint8_t> sent(c.length);
     for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>(i * 7);
     std::thread writer([&] {
-      auto out = NewDescriptorFile(pipe_fds[1], "pipe");
+      PosixStandardStreams streams(-1, pipe_fds[1]);
+      auto out = streams.Output("pipe");
       try {
         out->Append(sent);
       } catch (const FileError&) {
@@ -176,7 +245,9 @@ TEST(PosixDescriptors, ReadsAStreamToItsEndUpToTheLimit) {
       ::close(pipe_fds[1]);
     });
     std::vector<uint8_t> got;
-    const int error = ErrorOf([&] { got = ReadDescriptor(pipe_fds[0], "-", c.limit); });
+    PosixStandardStreams streams(pipe_fds[0], -1);
+    const int error =
+        ErrorOf([&] { got = streams.ReadInput("-", c.limit).bytes; });
     ::close(pipe_fds[0]);
     writer.join();
     if (c.fits) {

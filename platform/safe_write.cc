@@ -11,7 +11,6 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
                      ExistingFile existing, uint32_t allowed_permissions) {
   const std::string folder = ExtractFilePath(path);
   std::unique_ptr<WritableFile> file = fs.NewTempFile(folder);
-  const std::string temp_path = file->path();
   try {
     // Before any content: a private source's content is never readable
     // by others, not even for a moment.
@@ -20,19 +19,21 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     file->Sync();
     file->Close();
     if (existing == ExistingFile::kReplace) {
-      fs.RenameFile(temp_path, path);
+      fs.RenameFile(file->path(), path);
     } else {
-      fs.RenameFileNoReplace(temp_path, path);
+      fs.RenameFileNoReplace(file->path(), path);
     }
   } catch (...) {
-    file.reset();
+    // An unnamed file (no path yet) goes with its descriptor.
+    const std::string temp_path = file->path();
     try {
-      fs.RemoveFile(temp_path);
+      if (!temp_path.empty()) fs.RemoveFile(temp_path);
     } catch (const FileError&) {
       // The first failure is the one to report.
     }
     throw;
   }
+  file.reset();  // in place: no name left for a signal to remove
   // The new file is complete and in place; making its name durable is
   // worth trying, but a folder that cannot be flushed loses nothing.
   try {

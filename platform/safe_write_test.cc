@@ -85,9 +85,10 @@ TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
 }
 
 TEST_F(SafeWriteTest, ReportsTheFirstFailureWhenCleaningUpFailsToo) {
-  fs_.FailAt(FaultStep::kSync);
+  // A rename fails once the temporary file has a name to remove.
+  fs_.FailAt(FaultStep::kRename);
   fs_.FailAt(FaultStep::kRemove);
-  EXPECT_EQ(WriteOut(), EIO);
+  EXPECT_EQ(WriteOut(), EBUSY);
   EXPECT_EQ(fs_.calls(FaultStep::kRemove), 1);
 }
 

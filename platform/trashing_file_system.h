@@ -14,8 +14,8 @@ class TrashingFileSystem : public FileSystem {
  public:
   TrashingFileSystem(FileSystem& real, Trash& trash) : real_(real), trash_(trash) {}
 
-  std::vector<uint8_t> ReadFile(const std::string& path, int64_t max_size) override {
-    return real_.ReadFile(path, max_size);
+  FileContent ReadFileContent(const std::string& path, int64_t max_size) override {
+    return real_.ReadFileContent(path, max_size);
   }
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override {
     return real_.NewTempFile(folder);
@@ -28,9 +28,7 @@ class TrashingFileSystem : public FileSystem {
   }
   void RemoveFile(const std::string& path) override { real_.RemoveFile(path); }
   void SyncFolder(const std::string& folder) override { real_.SyncFolder(folder); }
-  uint32_t FilePermissions(const std::string& path) override {
-    return real_.FilePermissions(path);
-  }
+  FileEntry LookUp(const std::string& path) override { return real_.LookUp(path); }
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   std::string FinalPath(const std::string& path) override { return real_.FinalPath(path); }
   bool MakeFolder(const std::string& path, uint32_t mode) override {

@@ -9,6 +9,8 @@ packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   liblz4-dev libzstd-dev
+  # the whole-process benchmark's peers
+  lz4 zstd
   # window
   qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
   # end-to-end tests under a virtual X server
@@ -17,6 +19,10 @@ packages=(
   libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
   # the manual page check
   groff-base
+  # the Debian package and its checks
+  dpkg-dev appstream libxml2-utils man-db
+  # the README's screenshot (scripts/screenshot.sh)
+  imagemagick
 )
 
 missing=()

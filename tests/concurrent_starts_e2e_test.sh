@@ -9,38 +9,18 @@
 set -euo pipefail
 dunra=$(readlink -f "$1")
 starts=4
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -m 0700 "$work/home" "$work/runtime" "$work/config" "$work/cache" "$work/files"
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config \
-  XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/home/.local/share
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
-
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+require_tools Xvfb xdotool
+make_scratch_folder
+use_private_home
+unset QT_QPA_PLATFORM
+mkdir "$work/files"
 fail() {
   echo "concurrent starts e2e: $*"
   for log in "$work"/dunra*.log; do echo "--- $log"; cat "$log"; done
   exit 1
 }
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" \
-  2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 100 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb 800x600x24
 
 names=()
 for ((i = 0; i < starts; i++)); do names+=("file $i.txt"); done
@@ -56,8 +36,8 @@ for name in "${names[@]}"; do
 done
 wait_for 300 eval '[ "$(xdotool search --onlyvisible --name "^Dunra\$" | wc -l)" -eq '$starts' ]' ||
   fail "not all $starts windows opened"
-for ((i = 0; i < starts; i++)); do
-  kill -0 "${pids[i]}" 2>/dev/null || fail "start $i ended"
+for pid in "${pids[@]:1}"; do
+  kill -0 "$pid" 2>/dev/null || fail "a start ended"
 done
 ! grep -l 'の設定に失敗' "$work"/dunra*.log || fail "a start showed the registration message"
 grep -qxF '@="DUN_auto_file"' "$XDG_DATA_HOME/dunra/registry.reg" || fail "no .dun class"

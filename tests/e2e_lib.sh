@@ -9,3 +9,42 @@ wait_for() {
   done
   return 1
 }
+
+# Exits unless every tool is on the search path.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
+  done
+}
+
+# Makes $work, a scratch folder removed at exit once every process whose id
+# the script added to $pids is stopped. Arguments go to mktemp.
+make_scratch_folder() {
+  work=$(mktemp -d "$@")
+  pids=()
+  trap remove_scratch_folder EXIT
+}
+remove_scratch_folder() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# A home and XDG folders of the script's own, inside $work; no session bus
+# or desktop of the user's reaches the programs it starts.
+use_private_home() {
+  mkdir -m 0700 "$work/home" "$work/runtime" "$work/config" "$work/cache"
+  export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config \
+    XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/home/.local/share
+  unset DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY DISPLAY
+}
+
+# Starts a virtual X server of the given size and points DISPLAY at it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  wait_for 100 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=:$(head -n1 "$work/display")
+}

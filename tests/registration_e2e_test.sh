@@ -6,17 +6,9 @@
 # Usage: registration_e2e_test.sh path/to/dunra
 set -euo pipefail
 dunra=$(readlink -f "$1")
-for tool in gio xdg-mime update-mime-database update-desktop-database; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+require_tools gio xdg-mime update-mime-database update-desktop-database
+make_scratch_folder
 
 mkdir -m 0700 "$work/home" "$work/runtime" "$work/config" "$work/cache" "$work/files"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config \
@@ -26,7 +18,6 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/confi
 unset DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY DISPLAY
 data=$XDG_DATA_HOME
 
-source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 fail() { echo "registration e2e: $*"; cat "$work/dunra.log" 2>/dev/null || true; exit 1; }
 
 # One start, with a file to compress: the registration comes first.

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Whole-process speed and memory: dun beside lz4 -1, zstd -1 and gzip -1 on
+# the same files, each run alternately, medians of CPU time (user + system)
+# and peak memory above dun's own baseline (the peak of dun --version).
+# Usage: bash bench/process_bench.sh [RUNS]   (default 9)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-9}
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target dun process_timer make_process_inputs >/dev/null
+
+build=$PWD/build/release
+dun=$build/cli/dun
+timer=$build/bench/process_timer
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/in/small" "$work/out"
+"$build/bench/make_process_inputs" "$work/in" 300 >"$work/inputs.txt"
+inputs=(long_runs random text machine_code runs_of_3)
+
+# measure LABEL PREPARE COMMAND...: PREPARE runs untimed before each run
+# (removing the output, so that every run writes a new file).
+measure() {
+  local label=$1 prepare=$2
+  shift 2
+  eval "$prepare"
+  "$timer" "$@" >>"$work/times.$label"
+}
+
+median() {  # column of a times file -> median
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+: >"$work/times.baseline"
+for _ in $(seq "$runs"); do "$timer" "$dun" --version >>"$work/times.baseline"; done
+baseline_kib=$(median "$work/times.baseline" 3)
+
+# Compressed forms to extract from, made once.
+for f in "${inputs[@]}"; do
+  src=$work/in/$f.bin
+  "$dun" -c "$src" >"$work/in/$f.dun"
+  lz4 -q -1 -c "$src" >"$work/in/$f.lz4"
+  zstd -q -1 -c "$src" >"$work/in/$f.zst"
+  gzip -1 -c "$src" >"$work/in/$f.gz"
+done
+
+o=$work/out
+for _ in $(seq "$runs"); do
+  for f in "${inputs[@]}"; do
+    src=$work/in/$f.bin
+    measure "c.$f.dun" "rm -f $o/$f.dun" "$dun" -o "$o/$f.dun" "$src"
+    measure "c.$f.lz4" "rm -f $o/$f.lz4" lz4 -q -1 "$src" "$o/$f.lz4"
+    measure "c.$f.zstd" "rm -f $o/$f.zst" zstd -q -1 "$src" -o "$o/$f.zst"
+    measure "c.$f.gzip" "rm -f $o/$f.gz" sh -c "gzip -1 -c '$src' > '$o/$f.gz'"
+    measure "d.$f.dun" "rm -f $o/$f.x" "$dun" -d -o "$o/$f.x" "$work/in/$f.dun"
+    measure "d.$f.lz4" "rm -f $o/$f.x" lz4 -q -d "$work/in/$f.lz4" "$o/$f.x"
+    measure "d.$f.zstd" "rm -f $o/$f.x" zstd -q -d "$work/in/$f.zst" -o "$o/$f.x"
+    measure "d.$f.gzip" "rm -f $o/$f.x" sh -c "gzip -d -c '$work/in/$f.gz' > '$o/$f.x'"
+  done
+  # A batch of small files: wall time, outputs beside the sources.
+  measure "b.dun" "rm -f $work/in/small/*.dun" "$dun" "$work"/in/small/*.txt
+  measure "b.gzip" "rm -f $work/in/small/*.gz" gzip -k -1 "$work"/in/small/*.txt
+done
+
+ms() { awk -v us="$1" 'BEGIN {printf "%.1f", us / 1000}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+echo "Medians of $runs alternating runs; CPU = user + system time of the whole process."
+echo "dun --version peaks at $baseline_kib KiB; 'dun peak' is above that; the goal is 2 N + 1 MiB to compress, N + C + 1 MiB to extract (N content, C compressed size)."
+echo
+printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
+  "whole process" "dun ms" "lz4 ms" "zstd ms" "gzip ms" "÷lz4" "÷zstd" "dun peak / goal"
+printf '|%s|\n' "----------------------------|-----------|-----------|-----------|-----------|---------|---------|--------------------"
+for op in c d; do
+  for f in "${inputs[@]}"; do
+    n=$(stat -c %s "$work/in/$f.bin")
+    packed=$(stat -c %s "$work/in/$f.dun")
+    d=$(median "$work/times.$op.$f.dun" 1)
+    l=$(median "$work/times.$op.$f.lz4" 1)
+    z=$(median "$work/times.$op.$f.zstd" 1)
+    g=$(median "$work/times.$op.$f.gzip" 1)
+    peak=$(( $(median "$work/times.$op.$f.dun" 3) - baseline_kib ))
+    # The goal: compress within 2 N + 1 MiB, extract within N + C + 1 MiB.
+    if [ "$op" = c ]; then what="compress $f"; goal=$((2 * n)); else
+      what="extract $f"; goal=$((n + packed)); fi
+    peak_text=$(awk -v p="$peak" -v g="$goal" \
+      'BEGIN {printf "%.1f / %.1f MiB", p / 1024, g / 1048576 + 1}')
+    printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
+      "$what" "$(ms "$d")" "$(ms "$l")" "$(ms "$z")" "$(ms "$g")" \
+      "$(ratio "$d" "$l")" "$(ratio "$d" "$z")" "$peak_text"
+  done
+done
+bd=$(median "$work/times.b.dun" 2)
+bg=$(median "$work/times.b.gzip" 2)
+printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
+  "300 x 2 KB, wall" "$(ms "$bd")" "" "" "$(ms "$bg")" "" "" "÷gzip $(ratio "$bd" "$bg")"
+echo
+sed 's/^/input: /' "$work/inputs.txt"
