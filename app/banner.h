@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/animation_state.h"
+#include "app/animation_state.h"
 
 namespace dunra {
 

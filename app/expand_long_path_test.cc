@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/fake_directory_lookup.h"
+#include "platform/posix_directory_lookup.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {

@@ -1,7 +1,6 @@
 #include "app/registration.h"
 
 #include "platform/file_name.h"
-#include "platform/xdg_dirs.h"
 
 namespace dunra {
 namespace {
@@ -26,7 +25,6 @@ void Note(const RegistrationTargets& targets, const std::string& text) {
 std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
   if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
   try {
-    MakeFolders(targets.file_system, ExtractFilePath(targets.lock_path));
     return targets.locks->Lock(targets.lock_path);
   } catch (const FileError& error) {
     Note(targets, "registering without a lock: " + error.path() + ": " + error.what());
@@ -72,6 +70,9 @@ XdgFileType DunXdgFileType(const std::string& program_path,
   };
 }
 
+RegistrationError::RegistrationError(const std::string& value_name)
+    : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
+
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
   const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
@@ -79,8 +80,8 @@ void RegisterFileType(RegistrationTargets& targets, const std::string& program_p
     WriteFileTypeRegistration(targets.registry, program_path);
   } catch (const RegistryError& error) {
     Note(targets, "cannot register the file type: " +
-                      (error.reason().empty() ? "the store refused a write" : error.reason()));
-    throw;
+                      (error.reason().empty() ? std::string(error.what()) : error.reason()));
+    throw RegistrationError(error.value_name());
   }
   if (targets.data_home.empty()) return;
   std::vector<std::string> refresh_failures;
@@ -89,10 +90,9 @@ void RegisterFileType(RegistrationTargets& targets, const std::string& program_p
                                            targets.data_home,
                                            DunXdgFileType(program_path, icon_png));
   } catch (const FileError& error) {
-    const std::string reason = error.path() + ": " + error.what();
-    Note(targets, "cannot write the desktop files: " + reason);
+    Note(targets, "cannot write the desktop files: " + error.path() + ": " + error.what());
     // Shown as a refused registry write would be.
-    throw RegistryError("", reason);
+    throw RegistrationError("");
   }
   for (const std::string& failure : refresh_failures) {
     Note(targets, failure + "; it runs again at the next start");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "platform/file_lock.h"
@@ -40,18 +41,25 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
 XdgFileType DunXdgFileType(const std::string& program_path,
                            std::span<const uint8_t> icon_png);
 
+// A refused registration, with the message start-up shows: it names the
+// registry value that could not be set.
+class RegistrationError : public std::runtime_error {
+ public:
+  explicit RegistrationError(const std::string& value_name);
+};
+
 // What start-up runs, one start at a time (under the lock, when given):
 // the four values, then the desktop files under data_home. A failure of
-// either throws RegistryError, its reason written to diagnostics first.
-// A desktop database refresher that fails is only reported there: the
-// next start runs it again.
+// either throws RegistrationError, its reason written to diagnostics
+// first. A desktop database refresher that fails is only reported there:
+// the next start runs it again.
 struct RegistrationTargets {
   RegistryStore& registry;
   FileSystem& file_system;
   ToolRunner& tools;
   std::string data_home;  // empty: no desktop files
   FileLocks* locks = nullptr;
-  std::string lock_path = {};  // beside the store; its folder is made as needed
+  std::string lock_path = {};  // beside the store
   std::ostream* diagnostics = nullptr;  // the terminal; null: silent
 };
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,

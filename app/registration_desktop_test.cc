@@ -13,6 +13,7 @@
 #include "app/registration.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_tool_runner.h"
 #include "platform/temp_folder.h"
 
 namespace dunra {

@@ -133,7 +133,9 @@ void ExpectRegistrationError(RegistryStore& store) {
     WriteFileTypeRegistration(store, "/bin/dunra");
     ADD_FAILURE() << "no error";
   } catch (const RegistryError& error) {
-    EXPECT_STREQ(error.what(), "'' の設定に失敗しました");
+    EXPECT_EQ(error.value_name(), "");
+    EXPECT_STREQ(RegistrationError(error.value_name()).what(),
+                 "'' の設定に失敗しました");
   }
 }
 
@@ -195,7 +197,7 @@ TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
   FailingRefreshers tools;
   std::ostringstream diagnostics;
   RegistrationTargets targets{store_, fs_, tools, "", nullptr, "", &diagnostics};
-  EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistryError);
+  EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistrationError);
   EXPECT_EQ(diagnostics.str(), "dunra: cannot register the file type: " +
                                    (dir_ / "dunra/registry.reg") + ": Not a directory\n");
 }

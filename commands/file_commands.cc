@@ -20,7 +20,7 @@ void ShowFailure(MessageBoxService& box, const char* text) {
 }  // namespace
 
 FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo,
-                           MessageBoxService& box, AnimationState& animation,
+                           MessageBoxService& box, CommandAnimation& animation,
                            Trash& trash)
     : fs_(fs), trash_(trash), memo_(memo), box_(box), animation_(animation) {}
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "platform/animation_state.h"
+#include "commands/command_animation.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/report_memo.h"
@@ -24,7 +24,7 @@ inline constexpr char kFileErrorCaption[] = "File Error";
 class FileCommands {
  public:
   FileCommands(FileSystem& fs, ReportMemo& memo, MessageBoxService& box,
-               AnimationState& animation, Trash& trash);
+               CommandAnimation& animation, Trash& trash);
 
   // Compresses path to its ".dun" name beside it; on success the memo
   // shows the compress report, then compressFrame = 1 and idleDelay = 7.
@@ -38,7 +38,7 @@ class FileCommands {
   Trash& trash_;
   ReportMemo& memo_;
   MessageBoxService& box_;
-  AnimationState& animation_;
+  CommandAnimation& animation_;
 };
 
 }  // namespace dunra

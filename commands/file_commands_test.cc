@@ -31,15 +31,14 @@ std::vector<uint8_t> Compressed(const std::string& content,
   return EncodeFile(Bytes(content), Ext(ext));
 }
 
-bool operator==(const AnimationState& a, const AnimationState& b) {
+bool operator==(const CommandAnimation& a, const CommandAnimation& b) {
   return a.compressFrame == b.compressFrame &&
-         a.extractFrame == b.extractFrame && a.idleFrame == b.idleFrame &&
-         a.idleDelay == b.idleDelay;
+         a.extractFrame == b.extractFrame && a.idleDelay == b.idleDelay;
 }
 
 class FileCommandsTest : public ::testing::Test {
  protected:
-  static constexpr AnimationState kBefore = {0, 0, 4, 2};
+  static constexpr CommandAnimation kBefore = {0, 0, 2};
 
   FileCommandsTest() {
     memo_.text = "the previous report";
@@ -62,8 +61,8 @@ class FileCommandsTest : public ::testing::Test {
                      int extract_frame, int idle_delay) {
     EXPECT_TRUE(box_.shown.empty()) << box_.shown[0].text;
     EXPECT_EQ(memo_.text, report);
-    EXPECT_TRUE(animation_ == (AnimationState{compress_frame, extract_frame,
-                                              kBefore.idleFrame, idle_delay}));
+    EXPECT_TRUE(animation_ == (CommandAnimation{compress_frame, extract_frame,
+                                                idle_delay}));
   }
 
   void ExpectFailureBox(const std::string& text) {
@@ -81,7 +80,7 @@ class FileCommandsTest : public ::testing::Test {
   FakeFileSystem fs_{real_};
   FakeReportMemo memo_;
   FakeMessageBox box_;
-  AnimationState animation_;
+  CommandAnimation animation_;
   FakeTrash trash_;
   FileCommands commands_{fs_, memo_, box_, animation_, trash_};
 };

@@ -26,13 +26,6 @@ class DirectoryLookup {
   virtual std::string CurrentFolder() = 0;
 };
 
-// The lookup over the real file system.
-class PosixDirectoryLookup : public DirectoryLookup {
- public:
-  std::optional<std::string> StoredName(const std::string& path) override;
-  std::string CurrentFolder() override;
-};
-
 }  // namespace dunra
 
 #endif  // DUNRA_PLATFORM_DIRECTORY_LOOKUP_H_

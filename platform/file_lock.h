@@ -18,7 +18,7 @@ class FileLocks {
  public:
   virtual ~FileLocks() = default;
   // Waits until this process holds the exclusive lock of the file at path,
-  // creating the file (not its folder) when missing. Throws FileError.
+  // creating the file and its folders when missing. Throws FileError.
   virtual std::unique_ptr<HeldLock> Lock(const std::string& path) = 0;
 };
 

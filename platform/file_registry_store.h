@@ -12,8 +12,8 @@
 
 #include "platform/environment.h"
 #include "platform/file_system.h"
-#include "platform/reg_file.h"
 #include "platform/registry_store.h"
+#include "reg_export/reg_file.h"
 
 namespace dunra {
 

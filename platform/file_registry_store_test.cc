@@ -69,13 +69,13 @@ TEST_F(FileRegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
   EXPECT_EQ(FileText(), before);
 }
 
-TEST_F(FileRegistryStoreTest, WritingWithoutAnOpenKeyIsRefusedWithTheMessage) {
+TEST_F(FileRegistryStoreTest, WritingWithoutAnOpenKeyIsRefusedNamingTheValue) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   try {
     store_.WriteString("", "x");
     FAIL() << "write accepted";
   } catch (const RegistryError& error) {
-    EXPECT_STREQ(error.what(), "'' の設定に失敗しました");
+    EXPECT_EQ(error.value_name(), "");
   }
 }
 

@@ -6,7 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/file_system.h"
+#include "platform/file_name.h"
+#include "platform/xdg_dirs.h"
 
 namespace dunra {
 namespace {
@@ -23,6 +24,7 @@ class FlockHold : public HeldLock {
 }  // namespace
 
 std::unique_ptr<HeldLock> PosixFileLocks::Lock(const std::string& path) {
+  MakeFolders(fs_, ExtractFilePath(path));
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) throw FileError(path, errno);
   while (::flock(fd, LOCK_EX) != 0) {

@@ -4,12 +4,18 @@
 #define DUNRA_PLATFORM_POSIX_FILE_LOCK_H_
 
 #include "platform/file_lock.h"
+#include "platform/file_system.h"
 
 namespace dunra {
 
 class PosixFileLocks : public FileLocks {
  public:
+  // Folders are made through fs.
+  explicit PosixFileLocks(FileSystem& fs) : fs_(fs) {}
   std::unique_ptr<HeldLock> Lock(const std::string& path) override;
+
+ private:
+  FileSystem& fs_;
 };
 
 }  // namespace dunra

@@ -5,7 +5,8 @@
 namespace dunra {
 
 RegistryError::RegistryError(const std::string& value_name, std::string reason)
-    : std::runtime_error("'" + value_name + "' の設定に失敗しました"),
+    : std::runtime_error("registry value '" + value_name + "' not set"),
+      value_name_(value_name),
       reason_(std::move(reason)) {}
 
 std::string_view RegistryRootName(RegistryRoot root) {

@@ -11,15 +11,16 @@
 
 namespace dunra {
 
-// A refused write. The message is the one start-up shows; the reason
-// (which file, which system error) is kept apart for the terminal.
+// A refused write of the named value. The reason (which file, which
+// system error) is kept for the terminal.
 class RegistryError : public std::runtime_error {
  public:
-  // The message names the value that could not be set.
   explicit RegistryError(const std::string& value_name, std::string reason = "");
+  const std::string& value_name() const { return value_name_; }
   const std::string& reason() const { return reason_; }
 
  private:
+  std::string value_name_;
   std::string reason_;
 };
 

@@ -20,11 +20,6 @@ class ToolRunner {
   virtual ToolResult Run(const std::vector<std::string>& argv) = 0;
 };
 
-class PosixToolRunner : public ToolRunner {
- public:
-  ToolResult Run(const std::vector<std::string>& argv) override;
-};
-
 }  // namespace dunra
 
 #endif  // DUNRA_PLATFORM_TOOL_RUNNER_H_

@@ -9,7 +9,7 @@ cd "$root"
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target dunra
-program=$root/build/release/app/dunra
+program=$root/build/release/gui_qt/dunra
 cd "$OLDPWD"
 
 no_display() {

@@ -3,10 +3,10 @@
 # starts the real program under a virtual X server with a file to
 # compress, waits for its report and banner, and captures the window alone
 # as docs/screenshot.png. Everything runs in a home of its own.
-# Usage: scripts/screenshot.sh [path/to/dunra]   (default: build/release/app/dunra)
+# Usage: scripts/screenshot.sh [path/to/dunra]   (default: build/release/gui_qt/dunra)
 set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-dunra=$(readlink -f "${1:-$repo/build/release/app/dunra}")
+dunra=$(readlink -f "${1:-$repo/build/release/gui_qt/dunra}")
 [ -x "$dunra" ] || { echo "no program at $dunra: build it first"; exit 1; }
 source "$repo/tests/e2e_lib.sh"
 require_tools Xvfb xdotool /usr/bin/import

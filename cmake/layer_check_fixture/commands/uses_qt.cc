@@ -1,0 +1,2 @@
+// A toolkit header below the front-end.
+#include <QWidget>
