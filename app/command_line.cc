@@ -10,6 +10,13 @@ std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
   return arguments;
 }
 
+std::vector<std::string> StartArguments(const std::vector<std::string>& given,
+                                        const std::vector<std::string>& left,
+                                        FileSystem& fs) {
+  if (given.size() == 1 && given != left && fs.Exists(given.front())) return given;
+  return left;
+}
+
 std::optional<std::string> SingleArgument(const std::vector<std::string>& arguments) {
   if (arguments.size() != 1) return std::nullopt;
   return arguments.front();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/posix_file_system.h"
+#include "platform/temp_folder.h"
+
 namespace dunra {
 namespace {
 
@@ -23,6 +26,20 @@ TEST(CommandLineTest, OnlyExactlyOneArgumentIsDispatched) {
         ProgramArguments(static_cast<int>(c.argv.size()), c.argv.data());
     EXPECT_EQ(SingleArgument(arguments), c.dispatched) << c.argv.size();
   }
+}
+
+TEST(CommandLineTest, ALoneArgumentNamingAFileCountsWhateverTheToolkitTookOut) {
+  TempFolder dir;
+  dir.Write("-reverse", "a file named like a toolkit option");
+  PosixFileSystem fs;
+  using Arguments = std::vector<std::string>;
+  const Arguments file = {dir / "-reverse"};
+  EXPECT_EQ(StartArguments(file, {}, fs), file);
+  // Not a file: the toolkit's option it was.
+  EXPECT_EQ(StartArguments({dir / "-style"}, {}, fs), Arguments{});
+  // More than one argument: what the toolkit left decides.
+  EXPECT_EQ(StartArguments({"-style", "Fusion", "x.txt"}, {"x.txt"}, fs),
+            Arguments{"x.txt"});
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ FormBehaviour::FormBehaviour(const FormServices& services, ReportMemo& memo,
       set_banner_text_(std::move(set_banner_text)),
       commands_(std::make_unique<FileCommands>(services_.file_system, memo,
                                                services_.message_box,
-                                               services_.animation)) {}
+                                               services_.animation,
+                                               services_.trash)) {}
 
 FormBehaviour::~FormBehaviour() = default;
 

@@ -22,6 +22,7 @@ class MessageBoxService;
 class OpenFileDialog;
 class ReportMemo;
 class SystemBeep;
+class Trash;
 
 // Everything the window reaches outside itself; main() hands it the real
 // services, tests hand it fakes.
@@ -35,6 +36,8 @@ struct FormServices {
   // The file-type registration, run once while the form is built. It
   // throws to end start-up. Empty: nothing to register.
   std::function<void()> register_file_type;
+  // Where the commands put an older output of other content.
+  Trash& trash;
 };
 
 inline constexpr int kTimerIntervalMs = 100;

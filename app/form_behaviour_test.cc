@@ -12,6 +12,7 @@
 #include "commands/file_commands.h"
 #include "platform/fake_message_box.h"
 #include "platform/fake_report_memo.h"
+#include "platform/fake_trash.h"
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
@@ -29,7 +30,7 @@ class FormBehaviourTest : public ::testing::Test {
  protected:
   FormServices Services() {
     return FormServices{file_system_, message_box_, open_dialog_, beep_,
-                        directory_lookup_, animation_, register_file_type_};
+                        directory_lookup_, animation_, register_file_type_, trash_};
   }
   FormBehaviour& Form() {
     if (!form_) {
@@ -48,6 +49,7 @@ class FormBehaviourTest : public ::testing::Test {
   PosixDirectoryLookup directory_lookup_;
   AnimationState animation_;
   std::function<void()> register_file_type_;
+  FakeTrash trash_;
   FakeReportMemo memo_;
   std::vector<std::string> banner_;
   std::unique_ptr<FormBehaviour> form_;

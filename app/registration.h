@@ -5,10 +5,12 @@
 #define DUNRA_APP_REGISTRATION_H_
 
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/registry_store.h"
 #include "platform/tool_runner.h"
@@ -46,13 +48,19 @@ class RegistrationError : public std::runtime_error {
   explicit RegistrationError(const std::string& value_name);
 };
 
-// What start-up runs: the four values, then the desktop files under
-// data_home. A failure of either throws RegistrationError.
+// What start-up runs, one start at a time (under the lock, when given):
+// the four values, then the desktop files under data_home. A failure of
+// either throws RegistrationError, its reason written to diagnostics
+// first. A desktop database refresher that fails is only reported there:
+// the next start runs it again.
 struct RegistrationTargets {
   RegistryStore& registry;
   FileSystem& file_system;
   ToolRunner& tools;
   std::string data_home;  // empty: no desktop files
+  FileLocks* locks = nullptr;
+  std::string lock_path = {};  // beside the store
+  std::ostream* diagnostics = nullptr;  // the terminal; null: silent
 };
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <sstream>
 
 #include "platform/fake_registry_store.h"
 #include "platform/file_registry_store.h"
@@ -160,6 +161,45 @@ TEST(RegistrationSequenceTest, ARefusedWriteStopsTheSequenceAndKeepsEarlierValue
     for (const auto& [key, values] : store.keys) written += static_cast<int>(values.size());
     EXPECT_EQ(written, allowed);
   }
+}
+
+class FailingRefreshers : public ToolRunner {
+ public:
+  ToolResult Run(const std::vector<std::string>&) override { return ToolResult::kFailed; }
+};
+
+class RecordingLocks : public FileLocks {
+ public:
+  std::unique_ptr<HeldLock> Lock(const std::string& path) override {
+    locked.push_back(path);
+    return std::make_unique<HeldLock>();
+  }
+  std::vector<std::string> locked;
+};
+
+TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
+  FailingRefreshers tools;
+  RecordingLocks locks;
+  std::ostringstream diagnostics;
+  RegistrationTargets targets{store_, fs_, tools, dir_ / "data", &locks,
+                              dir_ / "dunra/registration.lock", &diagnostics};
+  EXPECT_NO_THROW(RegisterFileType(targets, "/opt/dunra", {}));
+  EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""), "/opt/dun.ico,0");
+  EXPECT_EQ(locks.locked, std::vector<std::string>{dir_ / "dunra/registration.lock"});
+  EXPECT_NE(diagnostics.str().find("dunra: update-mime-database failed on " +
+                                   (dir_ / "data/mime") + "; it runs again at the next start\n"),
+            std::string::npos)
+      << diagnostics.str();
+}
+
+TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
+  dir_.Write("dunra", "a file where the store's folder belongs");
+  FailingRefreshers tools;
+  std::ostringstream diagnostics;
+  RegistrationTargets targets{store_, fs_, tools, "", nullptr, "", &diagnostics};
+  EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistrationError);
+  EXPECT_EQ(diagnostics.str(), "dunra: cannot register the file type: " +
+                                   (dir_ / "dunra/registry.reg") + ": Not a directory\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/reports.h"
+#include "platform/trashing_file_system.h"
 
 namespace dunra {
 namespace {
@@ -19,12 +20,14 @@ void ShowFailure(MessageBoxService& box, const char* text) {
 }  // namespace
 
 FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo,
-                           MessageBoxService& box, CommandAnimation& animation)
-    : fs_(fs), memo_(memo), box_(box), animation_(animation) {}
+                           MessageBoxService& box, CommandAnimation& animation,
+                           Trash& trash)
+    : fs_(fs), trash_(trash), memo_(memo), box_(box), animation_(animation) {}
 
 void FileCommands::Compress(const std::string& path) {
   try {
-    const std::string report = CompressReport(CompressFile(fs_, path));
+    TrashingFileSystem fs(fs_, trash_);
+    const std::string report = CompressReport(CompressFile(fs, path));
     memo_.SetTextStr(report);
     animation_.compressFrame = 1;
     animation_.idleDelay = 7;
@@ -35,7 +38,8 @@ void FileCommands::Compress(const std::string& path) {
 
 void FileCommands::Extract(const std::string& path) {
   try {
-    const std::string report = ExtractReport(ExtractFile(fs_, path));
+    TrashingFileSystem fs(fs_, trash_);
+    const std::string report = ExtractReport(ExtractFile(fs, path));
     memo_.SetTextStr(report);
     animation_.extractFrame = 1;
     animation_.idleDelay = 3;

@@ -1,7 +1,9 @@
 // The Compress and Extract commands of the window: the cores of
 // compress.h and extract.h, then the report in the memo and the banner's
 // sequence on success, and one failure box on any failure. Nothing
-// reaches the caller.
+// reaches the caller. An older file of the output's name whose content
+// differs from the new one goes to the trash, never lost: when it cannot
+// be trashed the command fails and the file stays.
 #ifndef DUNRA_COMMANDS_FILE_COMMANDS_H_
 #define DUNRA_COMMANDS_FILE_COMMANDS_H_
 
@@ -11,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/report_memo.h"
+#include "platform/trash.h"
 
 namespace dunra {
 
@@ -21,7 +24,7 @@ inline constexpr char kFileErrorCaption[] = "File Error";
 class FileCommands {
  public:
   FileCommands(FileSystem& fs, ReportMemo& memo, MessageBoxService& box,
-               CommandAnimation& animation);
+               CommandAnimation& animation, Trash& trash);
 
   // Compresses path to its ".dun" name beside it; on success the memo
   // shows the compress report, then compressFrame = 1 and idleDelay = 7.
@@ -32,6 +35,7 @@ class FileCommands {
 
  private:
   FileSystem& fs_;
+  Trash& trash_;
   ReportMemo& memo_;
   MessageBoxService& box_;
   CommandAnimation& animation_;

@@ -13,6 +13,7 @@
 #include "platform/fake_file_system.h"
 #include "platform/fake_message_box.h"
 #include "platform/fake_report_memo.h"
+#include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -80,7 +81,8 @@ class FileCommandsTest : public ::testing::Test {
   FakeReportMemo memo_;
   FakeMessageBox box_;
   CommandAnimation animation_;
-  FileCommands commands_{fs_, memo_, box_, animation_};
+  FakeTrash trash_;
+  FileCommands commands_{fs_, memo_, box_, animation_, trash_};
 };
 
 TEST_F(FileCommandsTest, CompressWritesTheWorkedExampleAndReportsIt) {
@@ -159,6 +161,62 @@ TEST_F(FileCommandsTest, ExtractRestoresTheWorkedExampleAndReportsIt) {
   ExpectSuccess("--- Extract ---\n" + dir_.path() +
                     "\n'notes.txt'\nsize:300(<-16)",
                 0, 1, 3);
+}
+
+TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
+  struct Case {
+    bool compress;
+    std::string source, output, older;
+    bool trashed;
+  };
+  const std::string restored(300, 'A');
+  const Case cases[] = {
+      {false, "notes.dun", "notes.txt", "edited since", true},
+      {false, "notes.dun", "notes.txt", restored, false},  // the same content
+      {true, "a.txt", "a.dun", "the older a.dun", true},
+      {true, "x.dun", "x.dun", "the source itself", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " over " + c.older.substr(0, 20));
+    trash_.trashed.clear();
+    if (c.compress) {
+      dir_.Write(c.source, "ABBBBC");
+    } else {
+      dir_.Write(c.source, kNotes);
+    }
+    dir_.Write(c.output, c.older);
+    memo_.text = "the previous report";
+    if (c.compress) {
+      commands_.Compress(dir_ / c.source);
+    } else {
+      commands_.Extract(dir_ / c.source);
+    }
+    EXPECT_TRUE(box_.shown.empty());
+    // The usual report, nothing added.
+    EXPECT_EQ(memo_.text.substr(0, 4), "--- ");
+    EXPECT_EQ(memo_.text.find("rash"), std::string::npos);
+    if (c.trashed) {
+      ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / c.output});
+      EXPECT_EQ(trash_.folder.Read("0"), Bytes(c.older));
+      std::filesystem::remove(trash_.folder / "0");
+    } else {
+      EXPECT_TRUE(trash_.trashed.empty());
+    }
+  }
+}
+
+TEST_F(FileCommandsTest, AFileThatCannotBeTrashedStaysAndTheCommandFails) {
+  trash_.refusal = EACCES;
+  dir_.Write("notes.dun", kNotes);
+  dir_.Write("notes.txt", "edited since");
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("a.dun", "the older a.dun");
+  const auto before = Snapshot();
+  commands_.Extract(dir_ / "notes.dun");
+  ExpectFailureBox("Extractできなかった");
+  commands_.Compress(dir_ / "a.txt");
+  ExpectFailureBox("Compressできなかった");
+  EXPECT_TRUE(Snapshot() == before);
 }
 
 TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {
@@ -426,7 +484,7 @@ TEST_F(FileCommandsTest, NothingReachesTheCaller) {
       throw std::runtime_error("no box today");
     }
   } box;
-  FileCommands commands(fs_, memo_, box, animation_);
+  FileCommands commands(fs_, memo_, box, animation_, trash_);
   EXPECT_NO_THROW(commands.Compress(dir_ / "missing.txt"));
   EXPECT_NO_THROW(commands.Extract(dir_ / "missing.dun"));
 }

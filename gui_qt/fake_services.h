@@ -13,6 +13,7 @@
 #include "app/fake_system_beep.h"
 #include "gui_qt/dunra1.h"
 #include "platform/fake_message_box.h"
+#include "platform/fake_trash.h"
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
 
@@ -30,7 +31,7 @@ struct FakeServices {
   FakeServices() { message_box.is_window_visible = AnyWindowVisible; }
   FormServices Get() {
     return FormServices{file_system, message_box, open_dialog, beep,
-                        directory_lookup, animation, register_file_type};
+                        directory_lookup, animation, register_file_type, trash};
   }
   PosixFileSystem file_system;
   FakeMessageBox message_box;
@@ -39,6 +40,7 @@ struct FakeServices {
   PosixDirectoryLookup directory_lookup;
   AnimationState animation;
   std::function<void()> register_file_type;
+  FakeTrash trash;
 };
 
 // Start-up showed the registration error, "." appended, under "Dunra"

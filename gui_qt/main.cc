@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <iostream>
 
 #include "app/animation_state.h"
 #include "app/command_line.h"
@@ -13,11 +14,14 @@
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_system_beep.h"
 #include "gui_qt/startup.h"
+#include "platform/file_name.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_directory_lookup.h"
+#include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_program_path.h"
 #include "platform/posix_tool_runner.h"
+#include "platform/posix_trash.h"
 #include "platform/xdg_dirs.h"
 
 namespace {
@@ -34,7 +38,9 @@ std::string ProgramPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Takes the toolkit's own options (-platform, -style, ...) out of argv.
+  // Read before the toolkit takes its own options (-platform, -style, ...)
+  // out of argv: a file may be named like one.
+  const std::vector<std::string> given = dunra::ProgramArguments(argc, argv);
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
 
@@ -43,11 +49,19 @@ int main(int argc, char** argv) {
   dunra::QtOpenFileDialog open_dialog;
   dunra::QtSystemBeep beep;
   dunra::PosixDirectoryLookup directory_lookup;
+  const std::string data_home = dunra::XdgDataHome();
+  dunra::PosixTrash trash(file_system, data_home.empty() ? "" : data_home + "/Trash");
   dunra::FileRegistryStore registry(file_system,
                                    dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
-  dunra::RegistrationTargets registration{registry, file_system, tools,
-                                          dunra::XdgDataHome()};
+  dunra::PosixFileLocks locks(file_system);
+  const std::string lock_path =
+      registry.file_path().empty()
+          ? ""
+          : dunra::ExtractFilePath(registry.file_path()) + "registration.lock";
+  dunra::RegistrationTargets registration{registry,  file_system, tools,
+                                          data_home, &locks,      lock_path,
+                                          &std::cerr};
   dunra::FormServices services{
       .file_system = file_system,
       .message_box = message_box,
@@ -60,6 +74,9 @@ int main(int argc, char** argv) {
             dunra::RegisterFileType(registration, ProgramPath(),
                                     dunra::DunIconPng());
           },
+      .trash = trash,
   };
-  return dunra::RunDunra(services, dunra::ProgramArguments(argc, argv));
+  return dunra::RunDunra(services,
+                         dunra::StartArguments(given, dunra::ProgramArguments(argc, argv),
+                                               file_system));
 }

@@ -50,7 +50,7 @@ class RegistrationStartupTest : public QObject {
 void RegistrationStartupTest::AnUnwritableStoreEndsStartUpWithTheMessageAndNoWindow() {
   // A file where the store's folder belongs: no user, root included, can
   // write the store.
-  MakeFolders(XdgDataHome());
+  std::filesystem::create_directories(XdgDataHome());
   WriteWholeFile(XdgDataHome() + "/dunra", "in the way");
   TempFolder folder;
   folder.Write("x.txt", "ABBBBC");
@@ -63,7 +63,7 @@ void RegistrationStartupTest::AnUnwritableStoreEndsStartUpWithTheMessageAndNoWin
 }
 
 void RegistrationStartupTest::AFailedDesktopFileKeepsTheRegistryValuesAndEndsStartUp() {
-  MakeFolders(XdgDataHome());
+  std::filesystem::create_directories(XdgDataHome());
   WriteWholeFile(XdgDataHome() + "/applications", "in the way");
   FakeServices services;
   ProgramRegistration registration(services.file_system);

@@ -10,6 +10,7 @@ int DefaultError(FaultStep step) {
     case FaultStep::kOpen:
     case FaultStep::kCreate:
     case FaultStep::kRemove:
+    case FaultStep::kMakeFolder:
       return EACCES;
     case FaultStep::kWrite:
     case FaultStep::kShortWrite:
@@ -60,7 +61,7 @@ class FakeWritableFile : public WritableFile {
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
       "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove"};
+      "sync", "close", "rename", "remove", "make_folder"};
   return kNames[static_cast<size_t>(step)];
 }
 
@@ -133,6 +134,23 @@ FileEntry FakeFileSystem::LookUp(const std::string& path) {
 
 bool FakeFileSystem::Exists(const std::string& path) {
   return real_.Exists(path);
+}
+
+}  // namespace dunra
+
+namespace dunra {
+
+std::string FakeFileSystem::FinalPath(const std::string& path) {
+  return real_.FinalPath(path);
+}
+
+bool FakeFileSystem::MakeFolder(const std::string& path, uint32_t mode) {
+  Step(FaultStep::kMakeFolder, path);
+  return real_.MakeFolder(path, mode);
+}
+
+std::optional<int64_t> FakeFileSystem::ModificationTime(const std::string& path) {
+  return real_.ModificationTime(path);
 }
 
 }  // namespace dunra

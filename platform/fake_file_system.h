@@ -25,6 +25,7 @@ enum class FaultStep {
   kClose,       // Close fails (deferred write error)
   kRename,      // RenameFile / RenameFileNoReplace fail
   kRemove,      // RemoveFile fails
+  kMakeFolder,  // MakeFolder fails (no access)
   kCount
 };
 
@@ -50,6 +51,9 @@ class FakeFileSystem : public FileSystem {
   void SyncFolder(const std::string& folder) override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
+  bool MakeFolder(const std::string& path, uint32_t mode) override;
+  std::optional<int64_t> ModificationTime(const std::string& path) override;
 
   // Counts a call of step and throws when it is the one to fail.
   void Step(FaultStep step, const std::string& path);

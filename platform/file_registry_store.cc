@@ -16,8 +16,8 @@ constexpr int64_t kMaxRegistryFileSize = 16 << 20;
 
 }  // namespace
 
-std::string DefaultRegistryFilePath() {
-  const std::string data_home = XdgDataHome();
+std::string DefaultRegistryFilePath(const Environment& env) {
+  const std::string data_home = XdgDataHome(env);
   if (data_home.empty()) return "";
   return data_home + "/dunra/registry.reg";
 }
@@ -53,17 +53,18 @@ bool FileRegistryStore::OpenKey(const std::string& path, bool can_create) {
 
 void FileRegistryStore::WriteString(const std::string& name, const std::string& data) {
   if (!current_key_) {
-    last_failure_ = "no key is open";
-    throw RegistryError(name);
+    // After a failed open, why the open failed.
+    if (last_failure_.empty()) last_failure_ = "no key is open";
+    throw RegistryError(name, last_failure_);
   }
   std::optional<RegFile> file = Load();
-  if (!file) throw RegistryError(name);
+  if (!file) throw RegistryError(name, last_failure_);
   if (!file->HasKey(*current_key_)) {
     last_failure_ = "key was removed: " + *current_key_;
-    throw RegistryError(name);
+    throw RegistryError(name, last_failure_);
   }
   file->SetString(*current_key_, name, data);
-  if (!Save(*file)) throw RegistryError(name);
+  if (!Save(*file)) throw RegistryError(name, last_failure_);
 }
 
 void FileRegistryStore::CloseKey() { current_key_.reset(); }
@@ -75,9 +76,14 @@ std::optional<RegFile> FileRegistryStore::Load() {
   }
   std::vector<uint8_t> bytes;
   try {
-    bytes = fs_.ReadFile(file_path_, kMaxRegistryFileSize);
+    FileContent content = fs_.ReadFileContent(file_path_, kMaxRegistryFileSize);
+    bytes = std::move(content.bytes);
+    permissions_ = content.permissions;
   } catch (const FileError& error) {
-    if (error.error_number() == ENOENT) return RegFile();
+    if (error.error_number() == ENOENT) {
+      permissions_ = 0777;
+      return RegFile();
+    }
     last_failure_ = file_path_ + ": " + error.what();
     return std::nullopt;
   }
@@ -93,9 +99,14 @@ std::optional<RegFile> FileRegistryStore::Load() {
 bool FileRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
   try {
-    MakeFolders(ExtractFilePath(file_path_));
-    WriteFileSafely(fs_, file_path_,
-                    {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())});
+    // A linked store is the user's arrangement: its target is rewritten
+    // and the link stays. The rewritten file keeps the mode read with the
+    // old one as far as a new file's allows (a private store stays private).
+    const std::string target = fs_.FinalPath(file_path_);
+    MakeFolders(fs_, ExtractFilePath(target));
+    WriteFileSafely(fs_, target,
+                    {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
+                    ExistingFile::kReplace, permissions_);
   } catch (const FileError& error) {
     last_failure_ = error.path() + ": " + error.what();
     return false;

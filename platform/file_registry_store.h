@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/registry_store.h"
 #include "reg_export/reg_file.h"
@@ -18,7 +19,7 @@ namespace dunra {
 
 // $XDG_DATA_HOME/dunra/registry.reg, or under ~/.local/share; empty when
 // there is no home folder.
-std::string DefaultRegistryFilePath();
+std::string DefaultRegistryFilePath(const Environment& env = Environment::Default());
 
 class FileRegistryStore : public RegistryStore {
  public:
@@ -34,8 +35,9 @@ class FileRegistryStore : public RegistryStore {
   const std::string& last_failure() const { return last_failure_; }
 
  private:
-  // A missing file is an empty registry.
+  // A missing file is an empty registry. Notes the file's mode for Save.
   std::optional<RegFile> Load();
+  // Writes what Load read, changed.
   bool Save(const RegFile& file);
 
   FileSystem& fs_;
@@ -43,6 +45,7 @@ class FileRegistryStore : public RegistryStore {
   RegistryRoot root_ = RegistryRoot::kCurrentUser;
   std::optional<std::string> current_key_;
   std::string last_failure_;
+  uint32_t permissions_ = 0777;  // of the file as last loaded
 };
 
 }  // namespace dunra

@@ -1,9 +1,11 @@
 #include "platform/file_registry_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include <map>
 #include <sys/stat.h>
 
+#include "platform/fake_environment.h"
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
@@ -108,6 +110,25 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
   EXPECT_EQ(FileText(), before);
 }
 
+TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {
+  // The user keeps the store elsewhere, private, behind a relative link.
+  ASSERT_EQ(::mkdir((dir_ / "dunra").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((dir_ / "kept").c_str(), 0700), 0);
+  dir_.Write("kept/registry.reg", "Windows Registry Editor Version 5.00\n");
+  ASSERT_EQ(::chmod((dir_ / "kept/registry.reg").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("../kept/registry.reg", (dir_ / "dunra/registry.reg").c_str()), 0);
+  store_.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  struct stat link, target;
+  ASSERT_EQ(::lstat((dir_ / "dunra/registry.reg").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+  ASSERT_EQ(::stat((dir_ / "kept/registry.reg").c_str(), &target), 0);
+  EXPECT_EQ(target.st_mode & 0777, 0600u);
+  EXPECT_NE(Text(dir_.Read("kept/registry.reg")).find("@=\"DUN_auto_file\""),
+            std::string::npos);
+}
+
 TEST_F(FileRegistryStoreTest, AFolderInTheWayOfTheStoreIsAFailure) {
   dir_.Write("dunra", "a file where the folder belongs");
   store_.SetRootKey(RegistryRoot::kClassesRoot);
@@ -129,31 +150,27 @@ TEST(ResolveKeyPathTest, AnchorsAtRootOrCurrentKeyAndRefusesEmptyParts) {
   }
 }
 
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    value ? setenv(name, value, 1) : unsetenv(name);
+TEST(DefaultRegistryFilePathTest, FollowsXdgDataHomeThenHomeThenTheUserDatabase) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    std::string user_database_home;
+    std::string path;
+  };
+  const std::string under_home = "/home/someone/.local/share/dunra/registry.reg";
+  const Case cases[] = {
+      {{{"XDG_DATA_HOME", "/data/"}, {"HOME", "/home/x"}}, "", "/data/dunra/registry.reg"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/someone"}}, "", under_home},
+      {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", "/home/someone/"}}, "", under_home},
+      {{{"HOME", "relative"}}, "/home/someone", under_home},
+      {{}, "/home/someone", under_home},
+      {{}, "", ""},  // no home anywhere: no store
+  };
+  for (const Case& c : cases) {
+    FakeEnvironment env;
+    env.variables = c.variables;
+    env.user_database_home = c.user_database_home;
+    EXPECT_EQ(DefaultRegistryFilePath(env), c.path) << c.user_database_home;
   }
-  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-TEST(DefaultRegistryFilePathTest, FollowsXdgDataHomeThenHome) {
-  ScopedEnv home("HOME", "/home/someone");
-  {
-    ScopedEnv data("XDG_DATA_HOME", "/data/");
-    EXPECT_EQ(DefaultRegistryFilePath(), "/data/dunra/registry.reg");
-  }
-  for (const char* ignored : {"", "relative/data"}) {
-    ScopedEnv data("XDG_DATA_HOME", ignored);
-    EXPECT_EQ(DefaultRegistryFilePath(), "/home/someone/.local/share/dunra/registry.reg");
-  }
-  ScopedEnv data("XDG_DATA_HOME", nullptr);
-  EXPECT_EQ(DefaultRegistryFilePath(), "/home/someone/.local/share/dunra/registry.reg");
 }
 
 }  // namespace

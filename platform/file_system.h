@@ -112,6 +112,19 @@ class FileSystem {
 
   // True when something of that name exists, a dangling link included.
   virtual bool Exists(const std::string& path) = 0;
+
+  // What path names once the symbolic links of its last component are
+  // followed: path itself when it is no link or does not exist; the final
+  // target, existing or not, for a (chain of) link(s).
+  virtual std::string FinalPath(const std::string& path) = 0;
+
+  // Creates one folder with mode (less the process's umask). Returns
+  // false when something of that name exists already.
+  virtual bool MakeFolder(const std::string& path, uint32_t mode) = 0;
+
+  // When a file's content last changed (nanoseconds since the epoch);
+  // nullopt when it does not exist.
+  virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
 };
 
 }  // namespace dunra

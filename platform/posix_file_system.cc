@@ -313,6 +313,42 @@ bool PosixFileSystem::Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string PosixFileSystem::FinalPath(const std::string& path) {
+  std::string current = path;
+  // As many links as the system itself follows before ELOOP.
+  for (int links = 0; links < 40; ++links) {
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (length < 0) {
+      if (errno == EINVAL || errno == ENOENT) return current;  // no link, or nothing
+      ThrowSystemError(current);
+    }
+    if (static_cast<size_t>(length) == buffer.size()) throw FileError(current, ENAMETOOLONG);
+    std::string target(buffer.data(), static_cast<size_t>(length));
+    if (target.empty() || target.front() != '/') {
+      const size_t slash = current.rfind('/');
+      if (slash != std::string::npos) target = current.substr(0, slash + 1) + target;
+    }
+    current = std::move(target);
+  }
+  throw FileError(path, ELOOP);
+}
+
+bool PosixFileSystem::MakeFolder(const std::string& path, uint32_t mode) {
+  if (::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0) return true;
+  if (errno == EEXIST) return false;
+  ThrowSystemError(path);
+}
+
+std::optional<int64_t> PosixFileSystem::ModificationTime(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    ThrowSystemError(path);
+  }
+  return int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 PosixStandardStreams::PosixStandardStreams(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {}
 

@@ -29,6 +29,9 @@ class PosixFileSystem : public FileSystem {
   void SyncFolder(const std::string& folder) override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
+  bool MakeFolder(const std::string& path, uint32_t mode) override;
+  std::optional<int64_t> ModificationTime(const std::string& path) override;
 
  private:
   TempFiles temp_files_;

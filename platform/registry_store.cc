@@ -1,10 +1,13 @@
 #include "platform/registry_store.h"
 
+#include <utility>
+
 namespace dunra {
 
-RegistryError::RegistryError(const std::string& value_name)
+RegistryError::RegistryError(const std::string& value_name, std::string reason)
     : std::runtime_error("registry value '" + value_name + "' not set"),
-      value_name_(value_name) {}
+      value_name_(value_name),
+      reason_(std::move(reason)) {}
 
 std::string_view RegistryRootName(RegistryRoot root) {
   switch (root) {

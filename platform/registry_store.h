@@ -11,14 +11,17 @@
 
 namespace dunra {
 
-// A refused write of the named value.
+// A refused write of the named value. The reason (which file, which
+// system error) is kept for the terminal.
 class RegistryError : public std::runtime_error {
  public:
-  explicit RegistryError(const std::string& value_name);
+  explicit RegistryError(const std::string& value_name, std::string reason = "");
   const std::string& value_name() const { return value_name_; }
+  const std::string& reason() const { return reason_; }
 
  private:
   std::string value_name_;
+  std::string reason_;
 };
 
 enum class RegistryRoot {

@@ -4,16 +4,20 @@
 
 #include <string>
 
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
 namespace dunra {
 
 // $XDG_DATA_HOME when it is an absolute path, else ~/.local/share (the
 // home folder from $HOME, else from the user database). No trailing '/'.
 // Empty when no home folder can be found.
-std::string XdgDataHome();
+std::string XdgDataHome(const Environment& env = Environment::Default());
 
 // Creates folder and its missing parents, new ones with mode 0700 as the
-// freedesktop base directories ask. Throws FileError.
-void MakeFolders(const std::string& folder);
+// freedesktop base directories ask. Throws FileError; something else of
+// the folder's name is left for the first write into it to refuse.
+void MakeFolders(FileSystem& fs, const std::string& folder);
 
 }  // namespace dunra
 

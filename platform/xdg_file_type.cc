@@ -1,9 +1,8 @@
 #include "platform/xdg_file_type.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <span>
+#include <string_view>
 
 #include "platform/file_name.h"
 #include "platform/safe_write.h"
@@ -57,24 +56,47 @@ bool WriteIfChanged(FileSystem& fs, const std::string& path,
   } catch (const FileError&) {
     // Missing or unreadable: write it.
   }
-  MakeFolders(ExtractFilePath(path));
+  MakeFolders(fs, ExtractFilePath(path));
   WriteFileSafely(fs, path, {content});
   return true;
 }
 
 // True when derived is missing or older than source.
-bool IsStale(const std::string& derived, const std::string& source) {
-  struct stat d, s;
-  if (::stat(derived.c_str(), &d) != 0) return true;
-  if (::stat(source.c_str(), &s) != 0) return false;
-  if (d.st_mtim.tv_sec != s.st_mtim.tv_sec) return d.st_mtim.tv_sec < s.st_mtim.tv_sec;
-  return d.st_mtim.tv_nsec < s.st_mtim.tv_nsec;
+bool IsStale(FileSystem& fs, const std::string& derived, const std::string& source) {
+  try {
+    const std::optional<int64_t> derived_time = fs.ModificationTime(derived);
+    if (!derived_time) return true;
+    const std::optional<int64_t> source_time = fs.ModificationTime(source);
+    return source_time && *derived_time < *source_time;
+  } catch (const FileError&) {
+    return true;  // a refresh too many costs little
+  }
 }
 
-void Refresh(ToolRunner& tools, const std::string& tool, const std::string& folder) {
-  if (tools.Run({tool, folder}) == ToolResult::kFailed) {
-    throw FileError(folder, 0, tool + " failed");
+// Runs a refresher when its sources changed, its database is stale or an
+// earlier run failed. A failure leaves a note that the refresh is owed, so
+// that the next start runs it again whatever the files' times say; it
+// comes back as a message instead of failing the registration.
+void Refresh(FileSystem& fs, ToolRunner& tools, bool needed, const std::string& tool,
+             const std::string& folder, const std::string& owed_note,
+             std::vector<std::string>& failures) {
+  if (!needed && !fs.Exists(owed_note)) return;
+  if (tools.Run({tool, folder}) != ToolResult::kFailed) {
+    try {
+      if (fs.Exists(owed_note)) fs.RemoveFile(owed_note);
+    } catch (const FileError&) {
+      // Only costs one more run at the next start.
+    }
+    return;
   }
+  std::string failure = tool + " failed on " + folder;
+  try {
+    MakeFolders(fs, ExtractFilePath(owed_note));
+    WriteFileSafely(fs, owed_note, {});
+  } catch (const FileError& error) {
+    failure += " (and " + error.path() + ": " + error.what() + ")";
+  }
+  failures.push_back(failure);
 }
 
 }  // namespace
@@ -136,21 +158,29 @@ std::string IconPath(const std::string& data_home, const XdgFileType& type) {
          ".png";
 }
 
-void RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
-                         const std::string& data_home, const XdgFileType& type) {
+std::string RefreshOwedPath(const std::string& data_home, const XdgFileType& type,
+                            const std::string& tool) {
+  return data_home + "/" + type.application_id + "/" + tool + ".owed";
+}
+
+std::vector<std::string> RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
+                                             const std::string& data_home,
+                                             const XdgFileType& type) {
   const std::string package = MimePackagePath(data_home, type);
   const std::string entry = DesktopEntryPath(data_home, type);
   WriteIfChanged(fs, IconPath(data_home, type), type.icon_png);
-  // A refresher that failed last time left its database older than the
-  // source, so the next start tries again.
-  if (WriteIfChanged(fs, package, Bytes(MimePackageText(type))) ||
-      IsStale(data_home + "/mime/mime.cache", package)) {
-    Refresh(tools, "update-mime-database", data_home + "/mime");
+  const bool package_changed = WriteIfChanged(fs, package, Bytes(MimePackageText(type)));
+  const bool entry_changed = WriteIfChanged(fs, entry, Bytes(DesktopEntryText(type)));
+  std::vector<std::string> failures;
+  for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+    const bool mime = tool == std::string_view("update-mime-database");
+    const std::string folder = data_home + (mime ? "/mime" : "/applications");
+    const bool needed = mime ? package_changed || IsStale(fs, folder + "/mime.cache", package)
+                             : entry_changed || IsStale(fs, folder + "/mimeinfo.cache", entry);
+    Refresh(fs, tools, needed, tool, folder, RefreshOwedPath(data_home, type, tool),
+            failures);
   }
-  if (WriteIfChanged(fs, entry, Bytes(DesktopEntryText(type))) ||
-      IsStale(data_home + "/applications/mimeinfo.cache", entry)) {
-    Refresh(tools, "update-desktop-database", data_home + "/applications");
-  }
+  return failures;
 }
 
 }  // namespace dunra

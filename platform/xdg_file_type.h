@@ -40,11 +40,18 @@ std::string MimePackagePath(const std::string& data_home, const XdgFileType& typ
 std::string DesktopEntryPath(const std::string& data_home, const XdgFileType& type);
 std::string IconPath(const std::string& data_home, const XdgFileType& type);
 
+// Where a failed refresh is noted as owed, below data_home.
+std::string RefreshOwedPath(const std::string& data_home, const XdgFileType& type,
+                            const std::string& tool);
+
 // Writes what differs and refreshes what needs it. Throws FileError when a
-// file cannot be written or a refresher that is installed fails; a
-// refresher that is not installed is skipped.
-void RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
-                         const std::string& data_home, const XdgFileType& type);
+// file cannot be written. A refresher that fails (two starts at once can
+// make them collide) does not fail the registration: it is run again at
+// the next start, and the returned list says what failed. A refresher
+// that is not installed is skipped.
+[[nodiscard]] std::vector<std::string> RegisterXdgFileType(
+    FileSystem& fs, ToolRunner& tools, const std::string& data_home,
+    const XdgFileType& type);
 
 }  // namespace dunra
 

@@ -43,7 +43,9 @@ XdgFileType SampleType() {
 
 class XdgFileTypeTest : public ::testing::Test {
  protected:
-  void Register() { RegisterXdgFileType(fs_, tools_, data_home_, type_); }
+  std::vector<std::string> Register() {
+    return RegisterXdgFileType(fs_, tools_, data_home_, type_);
+  }
   std::string Read(const std::string& path) { return Text(real_.ReadFile(path, 1 << 20)); }
   ino_t Inode(const std::string& path) {
     struct stat st;
@@ -109,18 +111,28 @@ TEST_F(XdgFileTypeTest, AMovedProgramRewritesOnlyTheEntryAndItsDatabase) {
             std::string::npos);
 }
 
-TEST_F(XdgFileTypeTest, AFailedRefreshIsAnErrorAndIsRetriedAtTheNextStart) {
+TEST_F(XdgFileTypeTest, AFailedRefreshIsReportedAndOwedUntilItSucceeds) {
   tools_.result = ToolResult::kFailed;
-  EXPECT_THROW(Register(), FileError);
+  EXPECT_EQ(Register(), (std::vector<std::string>{
+                            "update-mime-database failed on " + data_home_ + "/mime",
+                            "update-desktop-database failed on " + data_home_ +
+                                "/applications"}));
+  // As when another start's refresher collided with ours: the databases
+  // look newer than their sources, yet the failed refresh is still owed.
+  WriteWholeFile(data_home_ + "/mime/mime.cache", "database");
+  WriteWholeFile(data_home_ + "/applications/mimeinfo.cache", "database");
   tools_.result = ToolResult::kSucceeded;
   tools_.runs.clear();
-  Register();  // files unchanged, databases still missing
+  EXPECT_TRUE(Register().empty());
   EXPECT_EQ(tools_.runs.size(), 2u);
+  tools_.runs.clear();
+  Register();
+  EXPECT_TRUE(tools_.runs.empty());
 }
 
 TEST_F(XdgFileTypeTest, MissingRefreshersAreSkipped) {
   tools_.result = ToolResult::kNotInstalled;
-  EXPECT_NO_THROW(Register());
+  EXPECT_TRUE(Register().empty());
   EXPECT_TRUE(real_.Exists(DesktopEntryPath(data_home_, type_)));
 }
 
@@ -128,8 +140,10 @@ TEST_F(XdgFileTypeTest, AFileThatCannotBeWrittenIsAnError) {
   fs_.FailAt(FaultStep::kRename, 1, EIO);  // the package, after the icon
   EXPECT_THROW(Register(), FileError);
   EXPECT_TRUE(tools_.runs.empty());
+  fs_.FailAt(FaultStep::kMakeFolder, 0, EACCES);  // folders go through the seam too
+  EXPECT_THROW(Register(), FileError);
   WriteWholeFile(dir_ / "blocked", "a file where a folder belongs");
-  EXPECT_THROW(RegisterXdgFileType(fs_, tools_, dir_ / "blocked", type_), FileError);
+  EXPECT_THROW((void)RegisterXdgFileType(fs_, tools_, dir_ / "blocked", type_), FileError);
 }
 
 TEST(DesktopExecLineTest, QuotesThePathAsTheExecKeyNeeds) {

@@ -183,7 +183,14 @@ RegFile RegFile::Parse(std::string_view text) {
       header_seen = true;
       continue;
     }
-    if (line.front() == ';') continue;
+    if (line.front() == ';') {
+      if (current == nullptr) {
+        file.leading_comments_.emplace_back(line);
+      } else {
+        current->values.push_back(Value{"", std::string(line), true});
+      }
+      continue;
+    }
     if (line.front() == '[') {
       if (line.back() != ']') throw RegFileParseError(line_number, "unclosed key");
       const std::string_view path = line.substr(1, line.size() - 2);
@@ -191,7 +198,7 @@ RegFile RegFile::Parse(std::string_view text) {
         throw RegFileParseError(line_number, "key deletion");
       }
       if (HasEmptyComponent(path)) throw RegFileParseError(line_number, "bad key path");
-      current = &file.Ensure(path);
+      current = &file.Ensure(path, NewKeyPlace::kEnd);
       continue;
     }
     if (current == nullptr) throw RegFileParseError(line_number, "value outside a key");
@@ -239,11 +246,17 @@ RegFile RegFile::Parse(std::string_view text) {
 std::string RegFile::Format() const {
   std::string text(kRegFileHeader);
   text += "\n\n";
-  for (const auto& [id, key] : keys_) {
+  for (const std::string& comment : leading_comments_) text += comment + "\n";
+  if (!leading_comments_.empty()) text += '\n';
+  for (const Key& key : keys_) {
     text += '[';
     text += key.path;
     text += "]\n";
     for (const Value& value : key.values) {
+      if (value.is_comment) {
+        text += value.raw_data + "\n";
+        continue;
+      }
       text += value.name.empty() ? std::string("@") : Quote(value.name);
       text += '=';
       text += value.raw_data;
@@ -268,30 +281,60 @@ RegFile::KeyId RegFile::IdOf(std::string_view path) {
 }
 
 const RegFile::Key* RegFile::Find(std::string_view path) const {
-  auto it = keys_.find(IdOf(path));
-  return it == keys_.end() ? nullptr : &it->second;
+  const KeyId id = IdOf(path);
+  for (const Key& key : keys_) {
+    if (key.id == id) return &key;
+  }
+  return nullptr;
 }
 
-RegFile::Key& RegFile::Ensure(std::string_view path) {
+// Just before the first later sibling (in name order) within the parent's
+// run of keys, else at that run's end: a fresh file comes out in tree
+// order, and keys already there keep theirs.
+size_t RegFile::PlaceAmongSiblings(const KeyId& id) const {
+  const KeyId parent(id.begin(), id.end() - 1);
+  const auto within_parent = [&](const Key& key) {
+    return key.id.size() > parent.size() &&
+           std::equal(parent.begin(), parent.end(), key.id.begin());
+  };
+  size_t i = 0;
+  while (i < keys_.size() && keys_[i].id != parent && !within_parent(keys_[i])) ++i;
+  if (i < keys_.size() && keys_[i].id == parent) ++i;
+  for (; i < keys_.size() && within_parent(keys_[i]); ++i) {
+    if (keys_[i].id.size() == id.size() && keys_[i].id > id) break;
+  }
+  return i;
+}
+
+RegFile::Key& RegFile::EnsureOne(std::string_view path, NewKeyPlace place) {
+  KeyId id = IdOf(path);
+  for (Key& key : keys_) {
+    if (key.id == id) return key;
+  }
+  const size_t at = place == NewKeyPlace::kEnd ? keys_.size() : PlaceAmongSiblings(id);
+  return *keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(at),
+                       Key{std::move(id), std::string(path), {}});
+}
+
+RegFile::Key& RegFile::Ensure(std::string_view path, NewKeyPlace place) {
   // Every key below the hive is listed, as an export lists them; the hive
   // itself only when it was listed.
   size_t end = path.find('\\');
   if (end != std::string_view::npos) end = path.find('\\', end + 1);
   while (end != std::string_view::npos) {
-    const std::string_view parent = path.substr(0, end);
-    keys_.try_emplace(IdOf(parent), Key{std::string(parent), {}});
+    EnsureOne(path.substr(0, end), place);
     end = path.find('\\', end + 1);
   }
-  return keys_.try_emplace(IdOf(path), Key{std::string(path), {}}).first->second;
+  return EnsureOne(path, place);
 }
 
 bool RegFile::HasKey(std::string_view path) const { return Find(path) != nullptr; }
 
-void RegFile::CreateKey(std::string_view path) { Ensure(path); }
+void RegFile::CreateKey(std::string_view path) { Ensure(path, NewKeyPlace::kAmongSiblings); }
 
 void RegFile::SetRaw(Key& key, std::string_view name, std::string raw_data) {
   for (Value& value : key.values) {
-    if (SameName(value.name, name)) {
+    if (!value.is_comment && SameName(value.name, name)) {
       value.raw_data = std::move(raw_data);
       return;
     }
@@ -303,19 +346,21 @@ void RegFile::SetRaw(Key& key, std::string_view name, std::string raw_data) {
 
 void RegFile::SetString(std::string_view key, std::string_view name,
                         std::string_view data) {
-  SetRaw(Ensure(key), name, StringData(data));
+  SetRaw(Ensure(key, NewKeyPlace::kAmongSiblings), name, StringData(data));
 }
 
 std::vector<std::string> RegFile::KeyPaths() const {
   std::vector<std::string> paths;
-  for (const auto& [id, key] : keys_) paths.push_back(key.path);
+  for (const Key& key : keys_) paths.push_back(key.path);
   return paths;
 }
 
 std::vector<std::string> RegFile::ValueNames(std::string_view key) const {
   std::vector<std::string> names;
   if (const Key* found = Find(key)) {
-    for (const Value& value : found->values) names.push_back(value.name);
+    for (const Value& value : found->values) {
+      if (!value.is_comment) names.push_back(value.name);
+    }
   }
   return names;
 }
@@ -325,7 +370,7 @@ std::optional<std::string> RegFile::GetString(std::string_view key,
   const Key* found = Find(key);
   if (found == nullptr) return std::nullopt;
   for (const Value& value : found->values) {
-    if (!SameName(value.name, name)) continue;
+    if (value.is_comment || !SameName(value.name, name)) continue;
     std::string_view data = value.raw_data;
     return TakeQuoted(data);
   }

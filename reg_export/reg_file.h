@@ -7,12 +7,12 @@
 //
 // Values this program does not write (dwords, binary data, other names)
 // are kept as the text that follows their '=', so that reading and
-// writing a file never changes them. The text is read and written as
-// UTF-8; a byte-order mark and CR LF line ends are accepted.
+// writing a file never changes them; so are comment lines and the order
+// of keys and values, a user's own arrangement. The text is read and
+// written as UTF-8; a byte-order mark and CR LF line ends are accepted.
 #ifndef DUNRA_REG_EXPORT_REG_FILE_H_
 #define DUNRA_REG_EXPORT_REG_FILE_H_
 
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -36,8 +36,9 @@ class RegFile {
   // refused: an export never holds them.
   static RegFile Parse(std::string_view text);
 
-  // Keys in tree order, each after its parent; names compare without
-  // regard to ASCII case, as the registry's do.
+  // Keys in the order read, a new key after its parent among its siblings
+  // in name order; names compare without regard to ASCII case, as the
+  // registry's do.
   std::string Format() const;
 
   // Key paths are full paths: "HKEY_CLASSES_ROOT\DUN_auto_file".
@@ -49,7 +50,7 @@ class RegFile {
   void SetString(std::string_view key, std::string_view name,
                  std::string_view data);
 
-  // The keys, in tree order, spelled as first created.
+  // The keys, in Format's order, spelled as first created.
   std::vector<std::string> KeyPaths() const;
   // The value names of a key, in order ("" for the default value).
   std::vector<std::string> ValueNames(std::string_view key) const;
@@ -61,20 +62,26 @@ class RegFile {
   struct Value {
     std::string name;
     std::string raw_data;  // the text after '=', continuation lines included
+    bool is_comment = false;  // then raw_data is the whole comment line
   };
+  // Lower-cased path components.
+  using KeyId = std::vector<std::string>;
   struct Key {
+    KeyId id;
     std::string path;
     std::vector<Value> values;
   };
-  // Lower-cased path components: orders parents first, then children.
-  using KeyId = std::vector<std::string>;
+  enum class NewKeyPlace { kEnd, kAmongSiblings };
 
   static KeyId IdOf(std::string_view path);
   const Key* Find(std::string_view path) const;
-  Key& Ensure(std::string_view path);
+  Key& Ensure(std::string_view path, NewKeyPlace place);
+  Key& EnsureOne(std::string_view path, NewKeyPlace place);
+  size_t PlaceAmongSiblings(const KeyId& id) const;
   void SetRaw(Key& key, std::string_view name, std::string raw_data);
 
-  std::map<KeyId, Key> keys_;
+  std::vector<Key> keys_;  // in file order
+  std::vector<std::string> leading_comments_;  // before the first key
 };
 
 }  // namespace dunra

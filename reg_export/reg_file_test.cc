@@ -33,6 +33,8 @@ TEST(RegFileTest, RewritingKeepsForeignKeysAndValuesAndOverwritesOnlyItsOwn) {
   const std::string expected =
       "Windows Registry Editor Version 5.00\n"
       "\n"
+      "; written by hand\n"
+      "\n"
       "[HKEY_CLASSES_ROOT\\.DUN]\n"
       "@=\"DUN_auto_file\"\n"
       "\"Content Type\"=\"application/x-other\"\n"
@@ -69,6 +71,43 @@ TEST(RegFileTest, RewritingKeepsForeignKeysAndValuesAndOverwritesOnlyItsOwn) {
   EXPECT_EQ(RegFile::Parse(expected).Format(), expected);
   EXPECT_EQ(file.GetString("HKEY_CLASSES_ROOT\\OtherApp.Document\\shell\\print\\command", ""),
             "\"C:\\Other\\other.exe\" /p \"%1\"");
+}
+
+TEST(RegFileTest, AUsersOwnOrderAndCommentsSurviveARewrite) {
+  const std::string arranged =
+      "Windows Registry Editor Version 5.00\n"
+      "\n"
+      "[HKEY_CLASSES_ROOT\\Zeta]\n"
+      "; keep Zeta first\n"
+      "\"b\"=\"2\"\n"
+      "\"a\"=\"1\"\n"
+      "\n"
+      "[HKEY_CLASSES_ROOT\\DUN_auto_file]\n"
+      "; our class, noted by hand\n"
+      "\n"
+      "[HKEY_CLASSES_ROOT\\Alpha]\n"
+      "\n";
+  RegFile file = RegFile::Parse(arranged);
+  file.SetString("HKEY_CLASSES_ROOT\\DUN_auto_file", "", "Dunra");
+  file.SetString("HKEY_CLASSES_ROOT\\DUN_auto_file\\DefaultIcon", "", "/opt/dun.ico,0");
+  EXPECT_EQ(file.Format(),
+            "Windows Registry Editor Version 5.00\n"
+            "\n"
+            "[HKEY_CLASSES_ROOT\\Zeta]\n"
+            "; keep Zeta first\n"
+            "\"b\"=\"2\"\n"
+            "\"a\"=\"1\"\n"
+            "\n"
+            "[HKEY_CLASSES_ROOT\\DUN_auto_file]\n"
+            "@=\"Dunra\"\n"
+            "; our class, noted by hand\n"
+            "\n"
+            "[HKEY_CLASSES_ROOT\\DUN_auto_file\\DefaultIcon]\n"
+            "@=\"/opt/dun.ico,0\"\n"
+            "\n"
+            "[HKEY_CLASSES_ROOT\\Alpha]\n"
+            "\n");
+  EXPECT_EQ(file.ValueNames("HKEY_CLASSES_ROOT\\Zeta"), (std::vector<std::string>{"b", "a"}));
 }
 
 TEST(RegFileTest, RefusesWhatItCannotRead) {

@@ -1,0 +1,30 @@
+// The desktop's trash: where a file goes instead of being destroyed, so
+// that the user can still get it back.
+#ifndef DUNRA_PLATFORM_TRASH_H_
+#define DUNRA_PLATFORM_TRASH_H_
+
+#include <string>
+
+namespace dunra {
+
+// A file just moved to the trash, as Restore needs it.
+struct TrashedFile {
+  std::string original_path;
+  std::string trashed_path;
+  std::string info_path;  // the trash's note of where it came from; may be empty
+};
+
+class Trash {
+ public:
+  virtual ~Trash() = default;
+  // Moves the file (a link: the link itself) at path to the trash. Throws
+  // FileError; the file then stays where it was.
+  virtual TrashedFile MoveToTrash(const std::string& path) = 0;
+  // Puts a file just trashed back in its place, for when what was to take
+  // its place could not be put there. Throws FileError.
+  virtual void Restore(const TrashedFile& file) = 0;
+};
+
+}  // namespace dunra
+
+#endif  // DUNRA_PLATFORM_TRASH_H_
