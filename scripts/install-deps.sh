@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing Dunra
-# needs. Idempotent: returns at once when everything is present.
+# Installs the Debian packages Dunra needs. Idempotent: returns at once
+# when everything is present.
+# Usage: install-deps.sh [run|all]
+#   run: what building and running the two programs needs;
+#   all (default): that, and every tool the tests, fuzzing, benchmarks,
+#   the package and the Windows build need.
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   g++ cmake ninja-build pkg-config
+  # window
+  qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
+  # scripts/run.sh's display check (xdpyinfo); the desktop's databases that
+  # the start-up registration refreshes
+  x11-utils shared-mime-info desktop-file-utils
+)
+test_packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev libbenchmark-dev
   liblz4-dev libzstd-dev
   # the whole-process benchmark's peers
   lz4 zstd
-  # window
-  qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
   # end-to-end tests under a virtual X server
-  xvfb xdotool x11-utils
+  xvfb xdotool
   # desktop integration checks
-  libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
+  libglib2.0-bin xdg-utils
   # the manual page check
   groff-base
   # the completion test sources bash-completion's helpers
@@ -29,6 +38,12 @@ packages=(
   # and GoogleTest's sources to build for it
   g++-mingw-w64-x86-64 wine64 wine googletest
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,10 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # The program starts in the caller's folder, so a relative file name works.
 cd "$root"
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target dunra
-program=$root/build/release/gui_qt/dunra
+# Only what building and running needs; the test tools come with test.sh.
+bash scripts/install-deps.sh run
+cmake --preset run >/dev/null
+cmake --build --preset run --target dunra dun
+program=$root/build/run/gui_qt/dunra
 cd "$OLDPWD"
 
 no_display() {
