@@ -149,7 +149,15 @@ const char* DecodeAvx2(const uint8_t* control, size_t control_length,
                        const uint8_t* literals, size_t literal_count,
                        int32_t content_size, uint8_t* out) {
   return DecodeWith<Avx2Ops>(control, control_length, literals, literal_count,
-                             content_size, out);
+                             content_size, StoreSink<Avx2Ops>{out});
+}
+
+const char* VerifyAvx2(const uint8_t* control, size_t control_length,
+                       const uint8_t* literals, size_t literal_count,
+                       int32_t content_size, const uint8_t* content) {
+  return DecodeWith<Avx2Ops>(control, control_length, literals, literal_count,
+                             content_size,
+                             CompareSink<Avx2Ops>{content, content_size});
 }
 
 }  // namespace dunra::fast
