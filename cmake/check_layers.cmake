@@ -11,8 +11,8 @@
 #   cli                -> commands, codec, platform interfaces
 #   fuzz               -> codec, reg_export;  bench -> codec
 # Further rules:
-#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/ and in
-#     platform/win32_* files.
+#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
+#     platform/win32_* files and in tests of the Windows build.
 #   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
 #     only in platform/, the programs' main files and tests.
 #   - Fakes and test helpers only in tests.
@@ -43,9 +43,6 @@ set(test_extra_gui_win32 commands codec)
 # Edges the map does not allow yet, each waiting on named work. The lead
 # removes a line once that work is merged.
 set(pending_edges
-  # The CLI's standard-stream helpers still sit on the POSIX file system
-  # until they join the FileSystem interface (file hardening).
-  "cli/dun_run.cc -> platform/posix_file_system.h"
   # The registration writes the desktop files directly until that step
   # goes behind an interface for the Win32 port (start-up).
   "app/registration.h -> platform/xdg_file_type.h"
@@ -57,7 +54,7 @@ set(test_sources cli/dun_process.h cli/dun_process.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
-  if(name MATCHES "(_test\\.cc|_test_util\\.h)$" OR name MATCHES "^fake_"
+  if(name MATCHES "(_test\\.cc|_test\\.h|_test_util\\.h)$" OR name MATCHES "^fake_"
      OR name MATCHES "^(temp_folder|qt_test_environment)\\.(h|cc)$"
      OR path MATCHES "^(fuzz|bench)/" OR path IN_LIST test_sources)
     set(${out} TRUE PARENT_SCOPE)
@@ -120,7 +117,7 @@ foreach(layer IN LISTS layers)
         endif()
         string(TOLOWER "${header}" lower)
         if(lower MATCHES "^(windows|winuser|winbase|windowsx|shellapi|shlobj|shlwapi|commctrl|commdlg|winreg|objbase|ole2|mmsystem)\\.h$"
-           AND NOT layer STREQUAL "gui_win32"
+           AND NOT layer STREQUAL "gui_win32" AND NOT in_test
            AND NOT (layer STREQUAL "platform" AND name MATCHES "^win32_"))
           list(APPEND failures "${where}: Win32 header outside gui_win32/ and platform/win32_*: ${edge}")
         endif()
