@@ -77,4 +77,9 @@ for user_entry in "$user_apps"/*.desktop; do
 done
 grep -qF "$root/usr/bin/dunra" "$user_apps/dunra.desktop" ||
   fail "the per-user entry does not open with the installed program"
+# The README's way back: nothing of the registration stays.
+bash "$(dirname "${BASH_SOURCE[0]}")/../scripts/unregister.sh" >/dev/null
+left=$(find "$XDG_DATA_HOME" -path '*/mime/*' -prune -o \( -name 'dunra*' -o -name '*dunra-compressed*' \) -print)
+[ -z "$left" ] || fail "unregister.sh left: $left"
+! grep -rqs 'x-dunra-compressed' "$XDG_DATA_HOME/mime" || fail "unregister.sh left the MIME type"
 echo "debian package: $(basename "$deb") installs and validates"
