@@ -15,6 +15,8 @@ packages=(
   qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
   # end-to-end tests under a virtual X server
   xvfb xdotool x11-utils
+  # a light window manager: the frame, its buttons and the centring
+  openbox
   # desktop integration checks
   libglib2.0-bin shared-mime-info desktop-file-utils xdg-utils
   # the manual page check
