@@ -9,6 +9,7 @@
 #include "app/registration.h"
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
+#include "gui_qt/private_toolkit_settings.h"
 #include "gui_qt/qt_message_box.h"
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_system_beep.h"
@@ -34,6 +35,7 @@ std::string ProgramPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dunra::PrivateToolkitSettings toolkit_settings;
   // Takes the toolkit's own options (-platform, -style, ...) out of argv.
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
