@@ -115,6 +115,9 @@ void TForm1::BuildLayout() {
   Memo1->setGeometry(8, 40, 233, 97);
   Memo1->setFont(FormFont());
   Memo1->setReadOnly(true);
+  // The caret shows where the focus is, and the keyboard can select.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                 Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setTabChangesFocus(true);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);

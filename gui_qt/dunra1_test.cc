@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -69,6 +70,7 @@ class TForm1Test : public QObject {
  private slots:
   void WindowAndControls();
   void TabOrderSkipsTheBanner();
+  void MemoShowsItHasTheFocus();
   void CompressButton();
   void ExitButtonAndCloseBoxEndWithoutQuestion();
   void IconHandlers();
@@ -172,6 +174,26 @@ void TForm1Test::TabOrderSkipsTheBanner() {
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), form.Button1);
+}
+
+// Tab into the read-only memo shows its caret, as the system's edit
+// control does; the text still takes no typing.
+void TForm1Test::MemoShowsItHasTheFocus() {
+  const int flash_time = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // a caret that does not blink
+  const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flash_time); });
+  FakeServices services;
+  TForm1 form(services.Get(), {});
+  form.show();
+  QApplication::setActiveWindow(&form);
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  form.Button1->setFocus();
+  const QImage unfocused = form.Memo1->grab().toImage();
+  QTest::keyClick(form.Button1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form.Memo1);
+  QVERIFY(form.Memo1->grab().toImage() != unfocused);
+  QTest::keyClicks(form.Memo1, "x");
+  QCOMPARE(MemoText(form), std::string(kInitialMemo));
 }
 
 // The buttons reach the form's behaviour (its cases: form_behaviour_test).
