@@ -3,17 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
 
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/icon_image.h"
+#include "gui_qt/screen_centring.h"
 
 namespace dunra {
 
@@ -149,11 +148,7 @@ void TForm1::BuildLayout() {
   connect(Image2, &IconImage::MousePressed, this, &TForm1::Image2MouseDown);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-  // Centred on the screen when first shown.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-  }
+  CentreOnScreen(*this);
 }
 
 void TForm1::Button1Click() { behaviour_->Button1Click(); }
