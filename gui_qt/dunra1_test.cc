@@ -64,6 +64,15 @@ bool Drop(TForm1& form, const QStringList& names) {
   return true;
 }
 
+// Shows the form as the active window, the focus on Button1.
+bool ShowActiveFromButton1(TForm1& form) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  if (!QTest::qWaitForWindowActive(&form)) return false;
+  form.Button1->setFocus();
+  return true;
+}
+
 class TForm1Test : public QObject {
   Q_OBJECT
 
@@ -162,10 +171,7 @@ void TForm1Test::WindowAndControls() {
 void TForm1Test::TabOrderSkipsTheBanner() {
   FakeServices services;
   TForm1 form(services.Get(), {});
-  form.show();
-  QApplication::setActiveWindow(&form);
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  form.Button1->setFocus();
+  QVERIFY(ShowActiveFromButton1(form));
   const QWidget* order[] = {form.Memo1, form.Button2, form.Button3, form.Button1,
                             form.Memo1};
   for (const QWidget* expected : order) {
@@ -184,10 +190,7 @@ void TForm1Test::MemoShowsItHasTheFocus() {
   const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flash_time); });
   FakeServices services;
   TForm1 form(services.Get(), {});
-  form.show();
-  QApplication::setActiveWindow(&form);
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  form.Button1->setFocus();
+  QVERIFY(ShowActiveFromButton1(form));
   const QImage unfocused = form.Memo1->grab().toImage();
   QTest::keyClick(form.Button1, Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), form.Memo1);

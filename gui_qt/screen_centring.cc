@@ -18,16 +18,23 @@ QPoint CentredCorner(const QSize& size) {
                                  (area.height() - size.height()) / 2);
 }
 
-// On the window's first exposure the window manager has framed it.
-class CentreWhenExposed : public QObject {
+// The native window exists once the widget is first shown; on its first
+// exposure the window manager has framed it.
+class CentreOnFirstExposure : public QObject {
  public:
-  explicit CentreWhenExposed(QWindow& window) : QObject(&window) {
-    window.installEventFilter(this);
+  explicit CentreOnFirstExposure(QWidget& widget) : QObject(&widget) {
+    widget.installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* window = static_cast<QWindow*>(watched);
-    if (event->type() == QEvent::Expose && window->isExposed()) {
+    if (auto* widget = qobject_cast<QWidget*>(watched)) {
+      if (event->type() == QEvent::Show && widget->windowHandle() != nullptr) {
+        widget->removeEventFilter(this);
+        widget->windowHandle()->installEventFilter(this);
+      }
+    } else if (auto* window = qobject_cast<QWindow*>(watched);
+               window != nullptr && event->type() == QEvent::Expose &&
+               window->isExposed()) {
       window->removeEventFilter(this);
       const QMargins frame = window->frameMargins();
       window->setPosition(CentredCorner(window->size().grownBy(frame)) +
@@ -38,30 +45,11 @@ class CentreWhenExposed : public QObject {
   }
 };
 
-// The native window, which the exposure comes to, exists once the widget
-// is first shown.
-class WatchFirstShow : public QObject {
- public:
-  explicit WatchFirstShow(QWidget& widget) : QObject(&widget) {
-    widget.installEventFilter(this);
-  }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show && widget->windowHandle() != nullptr) {
-      widget->removeEventFilter(this);
-      new CentreWhenExposed(*widget->windowHandle());
-      deleteLater();
-    }
-    return false;
-  }
-};
-
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
   window.move(CentredCorner(window.size()));
-  new WatchFirstShow(window);
+  new CentreOnFirstExposure(window);
 }
 
 }  // namespace dunra
