@@ -3,17 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSysInfo>
 #include <QTimer>
 
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/icon_image.h"
+#include "gui_qt/screen_centring.h"
 
 namespace dunra {
 
@@ -115,6 +114,9 @@ void TForm1::BuildLayout() {
   Memo1->setGeometry(8, 40, 233, 97);
   Memo1->setFont(FormFont());
   Memo1->setReadOnly(true);
+  // The caret shows where the focus is, and the keyboard can select.
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                 Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setTabChangesFocus(true);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -146,11 +148,7 @@ void TForm1::BuildLayout() {
   connect(Image2, &IconImage::MousePressed, this, &TForm1::Image2MouseDown);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
-  // Centred on the screen when first shown.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->geometry();
-    move(area.center() - QPoint(kClientWidth / 2, kClientHeight / 2));
-  }
+  CentreOnScreen(*this);
 }
 
 void TForm1::Button1Click() { behaviour_->Button1Click(); }

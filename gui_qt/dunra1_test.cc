@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -63,12 +64,22 @@ bool Drop(TForm1& form, const QStringList& names) {
   return true;
 }
 
+// Shows the form as the active window, the focus on Button1.
+bool ShowActiveFromButton1(TForm1& form) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  if (!QTest::qWaitForWindowActive(&form)) return false;
+  form.Button1->setFocus();
+  return true;
+}
+
 class TForm1Test : public QObject {
   Q_OBJECT
 
  private slots:
   void WindowAndControls();
   void TabOrderSkipsTheBanner();
+  void MemoShowsItHasTheFocus();
   void CompressButton();
   void ExitButtonAndCloseBoxEndWithoutQuestion();
   void IconHandlers();
@@ -160,10 +171,7 @@ void TForm1Test::WindowAndControls() {
 void TForm1Test::TabOrderSkipsTheBanner() {
   FakeServices services;
   TForm1 form(services.Get(), {});
-  form.show();
-  QApplication::setActiveWindow(&form);
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  form.Button1->setFocus();
+  QVERIFY(ShowActiveFromButton1(form));
   const QWidget* order[] = {form.Memo1, form.Button2, form.Button3, form.Button1,
                             form.Memo1};
   for (const QWidget* expected : order) {
@@ -172,6 +180,23 @@ void TForm1Test::TabOrderSkipsTheBanner() {
   }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
   QCOMPARE(QApplication::focusWidget(), form.Button1);
+}
+
+// Tab into the read-only memo shows its caret, as the system's edit
+// control does; the text still takes no typing.
+void TForm1Test::MemoShowsItHasTheFocus() {
+  const int flash_time = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(0);  // a caret that does not blink
+  const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flash_time); });
+  FakeServices services;
+  TForm1 form(services.Get(), {});
+  QVERIFY(ShowActiveFromButton1(form));
+  const QImage unfocused = form.Memo1->grab().toImage();
+  QTest::keyClick(form.Button1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), form.Memo1);
+  QVERIFY(form.Memo1->grab().toImage() != unfocused);
+  QTest::keyClicks(form.Memo1, "x");
+  QCOMPARE(MemoText(form), std::string(kInitialMemo));
 }
 
 // The buttons reach the form's behaviour (its cases: form_behaviour_test).

@@ -10,6 +10,7 @@
 #include "app/registration.h"
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
+#include "gui_qt/private_toolkit_settings.h"
 #include "gui_qt/qt_message_box.h"
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_system_beep.h"
@@ -38,6 +39,7 @@ std::string ProgramPath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dunra::PrivateToolkitSettings toolkit_settings;
   // Read before the toolkit takes its own options (-platform, -style, ...)
   // out of argv: a file may be named like one.
   const std::vector<std::string> given = dunra::ProgramArguments(argc, argv);

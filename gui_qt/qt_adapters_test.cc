@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,13 +20,48 @@
 namespace dunra {
 namespace {
 
-// Runs `answer` on the open-file dialog once it is up.
+// Runs `answer` on the open-file dialog once it is up; a dialog that
+// `answer` leaves open (a failed check) is cancelled.
 void AnswerDialog(std::function<void(QFileDialog&)> answer) {
   QTimer::singleShot(200, [answer] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     QVERIFY(dialog != nullptr);
     answer(*dialog);
+    if (dialog->isVisible()) dialog->reject();
   });
+}
+
+// The names the dialog lists and lets the user pick, sorted.
+QStringList Listed(const QFileDialog& dialog) {
+  auto* view = dialog.findChild<QListView*>("listView");
+  if (view == nullptr) return {};
+  const QAbstractItemModel& model = *view->model();
+  QStringList names;
+  for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+    const QModelIndex item = model.index(row, 0, view->rootIndex());
+    if (item.flags() & Qt::ItemIsEnabled) names << item.data().toString();
+  }
+  names.sort();
+  return names;
+}
+
+// Types `text` into the dialog's name field and presses Enter. A message
+// box that this brings up is answered and its text returned.
+QString TypeAndEnter(QFileDialog& dialog, const QString& text) {
+  auto* name_edit = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (name_edit == nullptr) return QStringLiteral("no name field");
+  QString box_text;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box_text = box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  guard.start(50);
+  name_edit->setText(text);
+  QTest::keyClick(name_edit, Qt::Key_Return);
+  return box_text;
 }
 
 class QtAdaptersTest : public QObject {
@@ -35,6 +71,7 @@ class QtAdaptersTest : public QObject {
   void MessageBoxIsModalAndTheTimerKeepsTicking();
   void OpenDialogListsByItsPatternAndReturnsTheChosenPath();
   void CancelledOpenDialogKeepsItsFileName();
+  void EnterOnAPatternFiltersTheListing();
 };
 
 // The real box: modal for the whole program, its icon and buttons from the
@@ -132,6 +169,51 @@ void QtAdaptersTest::CancelledOpenDialogKeepsItsFileName() {
   AnswerDialog([](QFileDialog& shown) { QTest::keyClick(&shown, Qt::Key_Escape); });
   QVERIFY(!dialog.Execute());
   QCOMPARE(dialog.FileName(), std::string("*.dun"));
+}
+
+// As in the system's dialog, a wildcard in the name field re-filters the
+// listing, with a folder in front of it in that folder; only an existing
+// file is confirmed.
+void QtAdaptersTest::EnterOnAPatternFiltersTheListing() {
+  TempFolder folder;
+  folder.Write("a.txt", "x");
+  folder.Write("b.dun", "x");
+  folder.Write("README", "x");
+  QDir(QString::fromStdString(folder.path())).mkdir("sub");
+  folder.Write("sub/c.dun", "x");
+  folder.Write("sub/d.txt", "x");
+  const struct {
+    const char* typed;
+    QStringList listed;
+    const char* field;  // the name field afterwards
+  } steps[] = {
+      {"*.*", {"README", "a.txt", "b.dun", "sub"}, "*.*"},  // Enter on the preset
+      {"*.txt", {"a.txt", "sub"}, "*.txt"},
+      {"*.DUN", {"b.dun", "sub"}, "*.DUN"},
+      {"?.*", {"a.txt", "b.dun", "sub"}, "?.*"},
+      {"sub/*.dun", {"c.dun"}, "*.dun"},
+  };
+  QtOpenFileDialog dialog;
+  dialog.SetTitle("Compress");
+  dialog.SetFileName("*.*");
+  AnswerDialog([&](QFileDialog& shown) {
+    // An earlier test's dialog may have left the process in another folder.
+    shown.setDirectory(QString::fromStdString(folder.path()));
+    for (const auto& step : steps) {
+      const QString typed = QString::fromUtf8(step.typed);
+      QCOMPARE(TypeAndEnter(shown, typed), QString());
+      QVERIFY2(shown.isVisible(), step.typed);
+      QTRY_COMPARE(Listed(shown), step.listed);
+      QCOMPARE(shown.findChild<QLineEdit*>("fileNameEdit")->text(),
+               QString::fromUtf8(step.field));
+    }
+    // A plain name that names no file is still refused.
+    QVERIFY(!TypeAndEnter(shown, QStringLiteral("none.txt")).isEmpty());
+    QVERIFY(shown.isVisible());
+    QCOMPARE(TypeAndEnter(shown, QStringLiteral("c.dun")), QString());
+  });
+  QVERIFY(dialog.Execute());
+  QCOMPARE(dialog.FileName(), folder / "sub/c.dun");
 }
 
 }  // namespace

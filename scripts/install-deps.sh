@@ -24,6 +24,8 @@ test_packages=(
   lz4 zstd
   # end-to-end tests under a virtual X server
   xvfb xdotool
+  # a light window manager: the frame, its buttons and the centring
+  openbox
   # desktop integration checks
   libglib2.0-bin xdg-utils
   # the manual page check
