@@ -80,7 +80,9 @@ Prepared Prepare(BenchInput input) {
                    header.begin() + kHeaderSize) &&
         std::equal(expected_literals.begin(), expected_literals.end(), literals.begin());
     if (!same_streams ||
-        fast::DecodeStreams(p.header_and_control, p.literals, path).content != content) {
+        !(fast::DecodeStreams(p.header_and_control, p.literals, path).content == content) ||
+        !fast::StreamsDecodeTo(p.header_and_control, p.literals, content, {'b', 'i', 'n'},
+                               path)) {
       std::fprintf(stderr, "%s: the %s path differs from the readable codec\n",
                    p.input.name.c_str(), fast::CodecPathName(path));
       std::exit(1);
@@ -127,7 +129,7 @@ void ReadableDecode(benchmark::State& state, Prepared* p) {
   Throughput(state, *p);
 }
 
-// Through the same interface as the readable decoder: a fresh vector each time.
+// Through the same interface as the readable decoder: a fresh buffer each time.
 void FastDecode(benchmark::State& state, Prepared* p, CodecPath path) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(fast::DecodeStreams(p->header_and_control, p->literals, path));
@@ -141,6 +143,15 @@ void FastDecodeInto(benchmark::State& state, Prepared* p, CodecPath path) {
     benchmark::DoNotOptimize(
         fast::DecodeStreamsInto(p->header_and_control, p->literals, p->out, path));
     benchmark::ClobberMemory();
+  }
+  Throughput(state, *p);
+}
+
+// Checks the streams against the content instead of storing them.
+void FastVerify(benchmark::State& state, Prepared* p, CodecPath path) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fast::StreamsDecodeTo(
+        p->header_and_control, p->literals, p->input.content, {'b', 'i', 'n'}, path));
   }
   Throughput(state, *p);
 }
@@ -226,6 +237,7 @@ void RegisterAll(std::vector<Prepared>& prepared) {
       add(std::string("decode/fast-") + fast::CodecPathName(path), FastDecode, path);
       add(std::string("decode/fast-into-") + fast::CodecPathName(path), FastDecodeInto,
           path);
+      add(std::string("verify/fast-") + fast::CodecPathName(path), FastVerify, path);
     }
     add("decode/lz4", Lz4Decompress);
     add("decode/zstd1", ZstdDecompress);
@@ -283,7 +295,7 @@ void PrintTables(const std::vector<Prepared>& prepared, const CollectingReporter
       const std::string& in = p.input.name;
       const double readable = r.Mbps(Key(in, o + "/readable"));
       // The decoder's fast/readable ratio compares the same interface (a
-      // returned vector); fast/lz4 and fast/memcpy decode into a held buffer.
+      // returned buffer); fast/lz4 and fast/memcpy decode into a held buffer.
       const bool decode = o == "decode";
       const double fp = r.Mbps(Key(in, o + "/" + portable));
       const double fb = r.Mbps(Key(in, o + "/" + best));
@@ -300,8 +312,10 @@ void PrintTables(const std::vector<Prepared>& prepared, const CollectingReporter
                   Pair(fp, fb, readable).c_str(), Pair(fp_into, fb_into, lz4).c_str(),
                   Pair(fp_into, fb_into, mem).c_str());
       if (decode) {
-        std::printf("%-13s %9s %9.0f %9.0f   (through the returned-vector interface)\n", "",
+        std::printf("%-13s %9s %9.0f %9.0f   (through the returned-buffer interface)\n", "",
                     "", fp, fb);
+        std::printf("%-13s %9s %9.0f %9.0f   (verifying against the content)\n", "", "",
+                    r.Mbps(Key(in, "verify/" + portable)), r.Mbps(Key(in, "verify/" + best)));
       }
     }
   }

@@ -13,17 +13,18 @@ static_assert(kKernelControlCap == kMaxControlLength);
 struct Kernels {
   EncodeKernel encode;
   DecodeKernel decode;
+  VerifyKernel verify;
 };
 
 Kernels KernelsFor(CodecPath path) {
 #if defined(DUNRA_HAVE_X86_KERNELS)
   if (IsSupported(path)) {
-    if (path == CodecPath::kAvx512) return {EncodeAvx512, DecodeAvx512};
-    if (path == CodecPath::kAvx2) return {EncodeAvx2, DecodeAvx2};
+    if (path == CodecPath::kAvx512) return {EncodeAvx512, DecodeAvx512, VerifyAvx512};
+    if (path == CodecPath::kAvx2) return {EncodeAvx2, DecodeAvx2, VerifyAvx2};
   }
 #endif
   (void)path;
-  return {EncodePortable, DecodePortable};
+  return {EncodePortable, DecodePortable, VerifyPortable};
 }
 
 // Decodes into out, which holds header.content_size + 1 bytes.
@@ -74,10 +75,30 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
   const Header header = ParseHeader(header_and_control);
   DecodedFile result;
   result.ext = header.ext;
-  result.content.resize(static_cast<size_t>(header.content_size) + 1);
+  result.content = ByteBuffer::Uninitialized(static_cast<size_t>(header.content_size) + 1);
   DecodeParsed(header, header_and_control, literals, result.content.data(), path);
-  result.content.resize(header.content_size);
+  result.content.Truncate(header.content_size);
   return result;
+}
+
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
+                     std::span<const uint8_t> literals,
+                     std::span<const uint8_t> content, const ContentExt& ext,
+                     CodecPath path) {
+  Header header;
+  try {
+    header = ParseHeader(header_and_control);
+  } catch (const MalformedFile&) {
+    return false;
+  }
+  if (header.ext != ext ||
+      static_cast<size_t>(header.content_size) != content.size()) {
+    return false;
+  }
+  const std::span<const uint8_t> control = header_and_control.subspan(kHeaderSize);
+  return KernelsFor(path).verify(control.data(), control.size(), literals.data(),
+                                 literals.size(), header.content_size,
+                                 content.data()) == nullptr;
 }
 
 }  // namespace dunra::fast

@@ -29,6 +29,12 @@ int32_t DecodeStreamsInto(std::span<const uint8_t> header_and_control,
                           std::span<uint8_t> out,
                           CodecPath path = BestCodecPath());
 
+// As dunra::StreamsDecodeTo, on the given path.
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
+                     std::span<const uint8_t> literals,
+                     std::span<const uint8_t> content, const ContentExt& ext,
+                     CodecPath path = BestCodecPath());
+
 }  // namespace dunra::fast
 
 #endif  // DUNRA_CODEC_RLE_FAST_H_

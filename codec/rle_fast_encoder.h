@@ -15,10 +15,12 @@
 #ifndef DUNRA_CODEC_RLE_FAST_ENCODER_H_
 #define DUNRA_CODEC_RLE_FAST_ENCODER_H_
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
 #include "codec/rle_fast_kernels.h"
+#include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
 namespace {
@@ -101,23 +103,37 @@ inline int32_t RunEnd(const uint8_t* y, int32_t k, int32_t end, uint8_t v) {
   return k;
 }
 
-// What Ops::CodeDenseWindow did: runs coded (0 when it left the window
-// alone), literals stored, and the window offset after the last run.
+// Ops::CodeDenseWindow, the dense-window contract. Codes at once the runs
+// that start and end in the 64 bytes at yw, when each is a short run (3 to
+// 7) and no pending count reaches 31, so that each run is one control byte
+// pending + 32 * length and the literals are the bytes that do not
+// continue a run.
+//   equal:   bit i set where yw[i] == yw[i + 1];
+//   starts:  the runs' first bytes, the lowest at the literal cursor (no
+//            run passes through the window's start: it was coded before);
+//   pending: 1 to 30, the count the first run carries;
+//   control, literals: where the control bytes and the literals go.
+// A last run that leaves the window is left to the caller. Returns runs 0,
+// having changed nothing that counts, when the window does not fit; it
+// may then still have stored. Either way it stores below control + 64,
+// and literals only at places the window's bytes would take, counted from
+// literals for its first run's first byte, up to window byte 127 at most.
 struct DenseWindowResult {
-  int runs;
-  int literals;
-  int end;
+  int runs;      // runs coded, 0 when the window was left alone
+  int literals;  // literals stored
+  int end;       // the window offset after the last run
 };
 
-// The same as the AVX-512 kernels' CodeDenseWindow (see there), one run
-// at a time but without a branch per run: the checks are gathered and the
-// work thrown away when one fails. It also leaves to the caller windows
-// with more than 7 literals between two runs, so that 8-byte copies do.
+// The dense-window contract one run at a time, for kernels without a
+// compress instruction, but without a branch per run: the checks are
+// gathered and the work thrown away when one fails. It also leaves to the
+// caller windows with more than 7 literals between two runs, so that
+// 8-byte copies do.
 template <class Ops>
 DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
                                        uint64_t starts, int pending,
                                        uint8_t* control, uint8_t* literals) {
-  uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
+  uint64_t run_last = RunLastBytes(equal);
   if (run_last == 0) return {0, 0, 0};
   // The first run carries the pending count; its literals are stored.
   int start = __builtin_ctzll(starts), last = __builtin_ctzll(run_last);
@@ -147,129 +163,190 @@ DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
   return {runs, literal_count, last + 1};
 }
 
+// The window loop codes y = content[0..end), end = n - 1, 64 candidate run
+// starts at a time, while w + kWindowReach <= end. Its position:
+//   pos  y[0..pos) is coded; pos starts a stretch of equal bytes;
+//   w    the window's start; at the top of the loop pos <= w, and
+//        y[pos..w) holds no run and is already stored in place.
+// Literals are stored ahead speculatively, 64 bytes at a time: y[i..i+64)
+// goes where y[i] belongs if y[pos..i) are all literals, that is to
+// literals + literal_count + (i - pos), and is stored again once a run
+// has moved the offsets. Why such a store stays inside the n + 1 bytes of
+// the literal buffer:
+//   - literal_count <= pos, as each literal is one byte of y[0..pos);
+//   - so the store for y[i] ends at most 64 bytes past literals + i;
+//   - stores are made only for i <= w + 64 (pos never passes w + 64), and
+//     a window's dense coding stores no further than its byte 127;
+//   - the loop runs while w + 128 <= end;
+// hence every store ends at or below literals + end < literals + n + 1.
+// A store is made only where y[pos..i) are known literals, so the final
+// literal_count is never below its start, and no store reaches more than
+// 64 bytes past the final literal stream. Control bytes:
+//   - a window codes its runs together only while control_length + 64 <=
+//     kKernelControlCap, and such a store reaches 64 bytes at most;
+//   - a single run writes two bytes while control_length + 2 <= the cap,
+//     the second also for a short run (kept for a long one, else
+//     overwritten later);
+//   - everything else checks against the cap byte by byte;
+// so no control byte lies past the cap, which is below the 65,528 bytes
+// of room, nor more than 64 bytes past the final control stream.
+// Reads: a window's masks read y[w..w + 66), RunEnd reads 64-byte blocks
+// that end at or before end.
+inline constexpr int32_t kWindowReach = 128;
+
+// Stores y[i..i+64) at its place in the literal stream, should y[pos..i)
+// all be literals.
 template <class Ops>
-KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
-                              uint8_t* control, uint8_t* literals) {
-  constexpr KernelEncodeResult kTooLarge{0, 0, true};
-  EncoderOutput out{control, literals, 0, 0, 1};
-  const uint8_t* y = content;
-  const int32_t end = n > 0 ? n - 1 : 0;  // y's length
-  int32_t pos = 0;  // y[0..pos) is coded; pos starts a stretch of equal bytes
+[[gnu::always_inline]] inline void StoreLiteralsAhead(EncoderOutput& out,
+                                                     const uint8_t* y,
+                                                     int32_t end, int32_t pos,
+                                                     int32_t i) {
+  assert(out.literal_count <= pos && pos <= i && i + 64 <= end);
+  (void)end;
+  Ops::Copy64(out.literals + out.literal_count + (i - pos), y + i);
+}
 
-  // Windows of 64 candidate run starts, while every read (up to y[w + 127])
-  // and every 64-byte literal store stays inside the buffers. Literals are
-  // stored ahead speculatively: y[w..w+64) goes where it belongs if no run
-  // starts in it, and is stored again after a run moves the offsets.
-  int32_t w = 0;
-  while (w + 128 <= end) {
-    {
-      // Windows without three equal bytes in a row are literals only.
-      const uint8_t* p = y + w;
-      const uint8_t* const last = y + (end - 128);
-      uint8_t* l = out.literals + out.literal_count + (w - pos);
-      while (p <= last && !Ops::HasTriple64(p)) {
-        Ops::Copy64(l, p);
-        p += 64;
-        l += 64;
-      }
-      w = static_cast<int32_t>(p - y);
-      if (p > last) break;
-    }
-    const uint64_t equal = Ops::EqMask64(y + w, y + w + 1);
-    const uint64_t equal_next =
-        (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
-    // After the loads: a store the compiler must assume may alias them
-    // would otherwise sit between them.
-    Ops::Copy64(out.literals + out.literal_count + (w - pos), y + w);
-    // A run starts where three bytes are equal and the one before differs.
-    // Bit 0 needs no carry from the previous window: a run through w that
-    // started earlier was handled there. Not 0, as the window holds three
-    // equal bytes in a row.
-    uint64_t starts = equal & equal_next & ~(equal << 1);
-    const uint64_t last_of_stretch = ~equal;
-    {
-      // Literals up to the first run, then, where they fit, every run of
-      // the window together.
-      const int32_t j = w + __builtin_ctzll(starts);
-      if (j != pos) {
-        out.literal_count += j - pos;
-        if (!CountLiterals(out, j - pos)) return kTooLarge;
-        pos = j;
-      }
-      if (out.pending != 0 && out.control_length + 64 <= kKernelControlCap) {
-        DenseWindowResult r;
-        if constexpr (Ops::kCodesDenseWindows) {
-          r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending,
-                                   out.control + out.control_length,
-                                   out.literals + out.literal_count);
-        } else {
-          r = CodeDenseWindowByRun<Ops>(y + w, equal, starts, out.pending,
-                                        out.control + out.control_length,
-                                        out.literals + out.literal_count);
-        }
-        if (r.runs != 0) {
-          out.control_length += r.runs;
-          out.literal_count += r.literals;
-          out.pending = 1;
-          pos = w + r.end;
-          if ((r.end == 64 ? 0 : starts >> r.end) == 0) {
-            Ops::Copy64(out.literals + out.literal_count, y + pos);
-            w += 64;
-          } else {
-            w = pos;  // a run leaves the window: the next one starts here
-          }
-          continue;
-        }
-      }
-    }
-    bool left_window = false;
-    do {
-      const int bit = __builtin_ctzll(starts);
-      starts &= starts - 1;
-      const int32_t j = w + bit;
-      if (j != pos) {
-        // Earlier runs in this window moved the offsets: store again.
-        Ops::Copy64(out.literals + out.literal_count, y + pos);
-        out.literal_count += j - pos;
-        if (!CountLiterals(out, j - pos)) return kTooLarge;
-      }
-      const uint8_t v = y[j];
-      const uint64_t run_ends = last_of_stretch >> bit;
-      if (run_ends == 0) {
-        const int32_t k = RunEnd<Ops>(y, w + 64, end, v);
-        if (!EmitRun(out, v, k - j)) return kTooLarge;
-        pos = k;
-        left_window = true;
-        break;
-      }
-      const int32_t length = __builtin_ctzll(run_ends) + 1;
-      if (out.pending != 0 &&
-          out.control_length + 2 <= kKernelControlCap) {
-        // The common case, without branches on the run's length. The
-        // second byte is written even for a short run; it is either kept
-        // (long run) or overwritten later, and lies inside the limit.
-        const bool is_short = length <= 7;
-        out.control[out.control_length] = static_cast<uint8_t>(
-            is_short ? out.pending + 32 * length : out.pending);
-        out.control[out.control_length + 1] = static_cast<uint8_t>(length);
-        out.control_length += is_short ? 1 : 2;
-        out.literals[out.literal_count++] = v;
-        out.pending = 1;
-      } else if (!EmitRun(out, v, length)) {
-        return kTooLarge;
-      }
-      pos = j + length;
-    } while (starts != 0);
-    if (left_window) {
-      w = pos;
-    } else {
-      Ops::Copy64(out.literals + out.literal_count, y + pos);
-      w += 64;
-    }
+// Step one: stores in place the windows from w on that hold no three equal
+// bytes in a row, which are literals only. Returns false when it reached
+// the end of the window loop; otherwise w is a window that holds a run.
+template <class Ops>
+[[gnu::always_inline]] inline bool SkipRunFreeWindows(const uint8_t* y, int32_t end,
+                                                      int32_t pos,
+                                                      const EncoderOutput& out,
+                                                      int32_t& w) {
+  assert(out.literal_count <= pos && pos <= w);
+  const uint8_t* p = y + w;
+  const uint8_t* const last = y + (end - kWindowReach);
+  uint8_t* l = out.literals + out.literal_count + (w - pos);
+  while (p <= last && !Ops::HasTriple64(p)) {
+    assert(l + 64 <= out.literals + end);
+    Ops::Copy64(l, p);
+    p += 64;
+    l += 64;
   }
+  w = static_cast<int32_t>(p - y);
+  return p <= last;
+}
 
-  // The last bytes, one at a time. The windows before w held no run start
-  // past pos, and stored y[pos..w) in place already.
+// Codes together every run of the window at w whose first run starts at
+// pos, if they fit the dense-window contract, and moves pos and w past
+// them. Returns false, having changed nothing that counts, otherwise.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeRunsTogether(const uint8_t* y, int32_t end,
+                                                    uint64_t equal, uint64_t starts,
+                                                    EncoderOutput& out,
+                                                    int32_t& pos, int32_t& w) {
+  if (out.pending == 0 || out.control_length + 64 > kKernelControlCap) return false;
+  assert(out.literal_count <= pos && pos + 64 <= end);
+  (void)end;
+  DenseWindowResult r;
+  if constexpr (Ops::kCodesDenseWindows) {
+    r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending,
+                             out.control + out.control_length,
+                             out.literals + out.literal_count);
+  } else {
+    r = CodeDenseWindowByRun<Ops>(y + w, equal, starts, out.pending,
+                                  out.control + out.control_length,
+                                  out.literals + out.literal_count);
+  }
+  if (r.runs == 0) return false;
+  out.control_length += r.runs;
+  out.literal_count += r.literals;
+  out.pending = 1;
+  pos = w + r.end;
+  if ((r.end == 64 ? 0 : starts >> r.end) == 0) {
+    StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+    w += 64;
+  } else {
+    w = pos;  // a run leaves the window: the next one starts here
+  }
+  return true;
+}
+
+// Codes the runs of the window at w one at a time, from the first, which
+// starts at pos, and moves pos and w past them. Returns false when the
+// control stream overflows.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeRunsOneByOne(const uint8_t* y, int32_t end,
+                                                    uint64_t equal, uint64_t starts,
+                                                    EncoderOutput& out,
+                                                    int32_t& pos, int32_t& w) {
+  const uint64_t last_of_stretch = ~equal;
+  do {
+    const int bit = __builtin_ctzll(starts);
+    starts &= starts - 1;
+    const int32_t j = w + bit;
+    if (j != pos) {
+      // Earlier runs in this window moved the offsets: store again.
+      StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+      out.literal_count += j - pos;
+      if (!CountLiterals(out, j - pos)) return false;
+    }
+    const uint8_t v = y[j];
+    const uint64_t run_ends = last_of_stretch >> bit;
+    if (run_ends == 0) {
+      // The run leaves the window: the next one starts after it.
+      const int32_t k = RunEnd<Ops>(y, w + 64, end, v);
+      if (!EmitRun(out, v, k - j)) return false;
+      pos = w = k;
+      return true;
+    }
+    const int32_t length = __builtin_ctzll(run_ends) + 1;
+    if (out.pending != 0 && out.control_length + 2 <= kKernelControlCap) {
+      // The common case, without branches on the run's length. The
+      // second byte is written even for a short run; it is either kept
+      // (long run) or overwritten later, and lies inside the limit.
+      const bool is_short = length <= 7;
+      out.control[out.control_length] = static_cast<uint8_t>(
+          is_short ? out.pending + 32 * length : out.pending);
+      out.control[out.control_length + 1] = static_cast<uint8_t>(length);
+      out.control_length += is_short ? 1 : 2;
+      out.literals[out.literal_count++] = v;
+      out.pending = 1;
+    } else if (!EmitRun(out, v, length)) {
+      return false;
+    }
+    pos = j + length;
+  } while (starts != 0);
+  StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+  w += 64;
+  return true;
+}
+
+// Step two: codes the window at w, which holds a run. Returns false when
+// the control stream overflows.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeWindow(const uint8_t* y, int32_t end,
+                                              EncoderOutput& out, int32_t& pos,
+                                              int32_t& w) {
+  const uint64_t equal = Ops::EqMask64(y + w, y + w + 1);
+  const uint64_t equal_next =
+      (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
+  // After the loads: a store the compiler must assume may alias them
+  // would otherwise sit between them.
+  StoreLiteralsAhead<Ops>(out, y, end, pos, w);
+  // A run starts where three bytes are equal and the one before differs.
+  // Bit 0 needs no carry from the previous window: a run through w that
+  // started earlier was handled there. Not 0, as the window holds three
+  // equal bytes in a row.
+  const uint64_t starts = equal & equal_next & ~(equal << 1);
+  // The literals up to the first run.
+  const int32_t j = w + __builtin_ctzll(starts);
+  if (j != pos) {
+    out.literal_count += j - pos;
+    if (!CountLiterals(out, j - pos)) return false;
+    pos = j;
+  }
+  if (CodeRunsTogether<Ops>(y, end, equal, starts, out, pos, w)) return true;
+  return CodeRunsOneByOne<Ops>(y, end, equal, starts, out, pos, w);
+}
+
+// Step three: the bytes after the window loop, one at a time. The windows
+// before w held no run start past pos, and stored y[pos..w) in place
+// already. Returns false when the control stream overflows.
+template <class Ops>
+bool CodeTail(const uint8_t* y, int32_t end, EncoderOutput& out, int32_t pos,
+              int32_t w) {
   int32_t stored = w > pos ? w : pos;
   while (pos < end) {
     int32_t j = stored;
@@ -278,13 +355,30 @@ KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
     std::memcpy(out.literals + out.literal_count + (stored - pos), y + stored,
                 j - stored);
     out.literal_count += j - pos;
-    if (!CountLiterals(out, j - pos)) return kTooLarge;
+    if (!CountLiterals(out, j - pos)) return false;
     if (j == end) break;
     const int32_t k = RunEnd<Ops>(y, j + 3, end, y[j]);
-    if (!EmitRun(out, y[j], k - j)) return kTooLarge;
+    if (!EmitRun(out, y[j], k - j)) return false;
     pos = stored = k;
   }
+  return true;
+}
 
+template <class Ops>
+KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
+                              uint8_t* control, uint8_t* literals) {
+  constexpr KernelEncodeResult kTooLarge{0, 0, true};
+  EncoderOutput out{control, literals, 0, 0, 1};
+  const uint8_t* y = content;
+  const int32_t end = n > 0 ? n - 1 : 0;  // y's length
+  int32_t pos = 0, w = 0;
+  while (w + kWindowReach <= end) {
+    if (!SkipRunFreeWindows<Ops>(y, end, pos, out, w)) break;
+    if (!CodeWindow<Ops>(y, end, out, pos, w)) return kTooLarge;
+    assert(out.literal_count <= pos && pos <= w);
+  }
+  if (!CodeTail<Ops>(y, end, out, pos, w)) return kTooLarge;
+  // The closing byte and the final literal.
   if (out.control_length + 1 > kKernelControlCap) return kTooLarge;
   out.control[out.control_length++] = 31;
   out.literals[out.literal_count++] = n > 0 ? content[n - 1] : 0;

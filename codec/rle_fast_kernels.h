@@ -36,17 +36,34 @@ using DecodeKernel = const char* (*)(const uint8_t* control,
                                      size_t literal_count,
                                      int32_t content_size, uint8_t* out);
 
+// Decodes as a DecodeKernel but compares with content[0..content_size)
+// instead of storing. Returns nullptr when the streams decode to exactly
+// that content, else why not: where DecodeKernel fails this fails too,
+// unless it has found a difference first.
+using VerifyKernel = const char* (*)(const uint8_t* control,
+                                     size_t control_length,
+                                     const uint8_t* literals,
+                                     size_t literal_count,
+                                     int32_t content_size,
+                                     const uint8_t* content);
+
 KernelEncodeResult EncodePortable(const uint8_t*, int32_t, uint8_t*, uint8_t*);
 const char* DecodePortable(const uint8_t*, size_t, const uint8_t*, size_t,
                            int32_t, uint8_t*);
+const char* VerifyPortable(const uint8_t*, size_t, const uint8_t*, size_t,
+                           int32_t, const uint8_t*);
 
 #if defined(DUNRA_HAVE_X86_KERNELS)
 KernelEncodeResult EncodeAvx2(const uint8_t*, int32_t, uint8_t*, uint8_t*);
 const char* DecodeAvx2(const uint8_t*, size_t, const uint8_t*, size_t, int32_t,
                        uint8_t*);
+const char* VerifyAvx2(const uint8_t*, size_t, const uint8_t*, size_t, int32_t,
+                       const uint8_t*);
 KernelEncodeResult EncodeAvx512(const uint8_t*, int32_t, uint8_t*, uint8_t*);
 const char* DecodeAvx512(const uint8_t*, size_t, const uint8_t*, size_t,
                          int32_t, uint8_t*);
+const char* VerifyAvx512(const uint8_t*, size_t, const uint8_t*, size_t,
+                         int32_t, const uint8_t*);
 #endif
 
 }  // namespace dunra::fast

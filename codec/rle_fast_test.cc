@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,8 +21,12 @@ namespace {
 using fast::CodecPath;
 using testing::Bytes;
 using testing::Concat;
+using testing::Damage;
+using testing::DamageBases;
 using testing::DecodeOn;
 using testing::EncodeOn;
+using testing::Filler;
+using testing::RandomMix;
 using testing::SupportedPaths;
 
 // Returns the reference encoding after checking every fast path against it.
@@ -62,13 +65,6 @@ void ExpectSameBothWays(const Bytes& content) {
   const std::optional<Bytes> file = ExpectSameEncoding(content);
   ASSERT_TRUE(file.has_value()) << content.size() << " bytes refused";
   ExpectSameDecoding(*file);
-}
-
-// count bytes cycling through 1..200: no two neighbours equal, never 0xFF.
-Bytes Filler(size_t count, int phase = 0) {
-  Bytes out(count);
-  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(1 + (i + phase) % 200);
-  return out;
 }
 
 // Run lengths around every cut the encoders make: short and long runs,
@@ -110,22 +106,6 @@ TEST(FastCodec, MatchesReferenceForRunsSharingAWindow) {
       }
     }
   }
-}
-
-// Runs with mostly short lengths over a small alphabet, so that pairs,
-// pending counts of every value and runs next to runs all occur.
-Bytes RandomMix(std::mt19937& rng, size_t size) {
-  static constexpr int kLengths[] = {1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8,
-                                     9, 12, 30, 60, 254, 255, 256, 257, 600};
-  std::uniform_int_distribution<int> pick(0, std::size(kLengths) - 1);
-  std::uniform_int_distribution<int> alphabet(0, 3);
-  Bytes out;
-  while (out.size() < size) {
-    out.insert(out.end(), kLengths[pick(rng)],
-               static_cast<uint8_t>(alphabet(rng)));
-  }
-  out.resize(size);
-  return out;
 }
 
 TEST(FastCodec, MatchesReferenceOnRandomMixes) {
@@ -184,51 +164,61 @@ TEST(FastCodec, RefusesExactlyWhereTheReferenceDoes) {
   }
 }
 
+// The encoder's buffers may be uninitialised storage: it must never read
+// them, and store only where it promises, so that the pages beyond are
+// never touched. Each content is coded into buffers filled with two
+// different bytes; the streams must not differ, and past the promised
+// reach both fillings must be intact.
+TEST(FastCodec, EncoderNeitherReadsNorStraysInItsBuffers) {
+  std::mt19937 rng(5);
+  const Bytes contents[] = {
+      {},
+      Bytes(4, 0x41),
+      RandomMix(rng, 5'000),
+      Filler(100'000),
+      Concat({Filler(1'000), Bytes(1'000'000, 0xFF), Filler(1'000)}),
+      Concat({Bytes(200'000, 0), Filler(3'000), Bytes(200'000, 1)}),
+  };
+  constexpr int kReach = 64;
+  for (const Bytes& content : contents) {
+    const auto n = static_cast<int32_t>(content.size());
+    for (CodecPath path : SupportedPaths()) {
+      SCOPED_TRACE(std::string(fast::CodecPathName(path)) + ", " + std::to_string(n) + " bytes");
+      std::optional<Bytes> first_streams;
+      for (uint8_t filling : {0x00, 0xA5}) {
+        Bytes header(kHeaderBufferSize, filling), literals(content.size() + 1, filling);
+        const EncodedLengths lengths =
+            fast::EncodeRunLength(content.data(), n, header.data(), literals.data(), path);
+        const auto untouched = [&](const Bytes& buffer, size_t from) {
+          return from >= buffer.size() ||
+                 std::all_of(buffer.begin() + from, buffer.end(),
+                             [&](uint8_t b) { return b == filling; });
+        };
+        EXPECT_TRUE(untouched(header, kHeaderSize + lengths.control_length + kReach));
+        EXPECT_TRUE(untouched(literals, lengths.literal_count + kReach));
+        const Bytes streams =
+            Concat({Bytes(header.begin() + kHeaderSize,
+                          header.begin() + kHeaderSize + lengths.control_length),
+                    Bytes(literals.begin(), literals.begin() + lengths.literal_count)});
+        if (first_streams) {
+          EXPECT_TRUE(streams == *first_streams);
+        } else {
+          first_streams = streams;
+        }
+      }
+    }
+  }
+}
+
 // Damaged files: the fast decoder must refuse exactly those the reference
 // refuses and agree on the rest, in its unchecked loop as near the ends.
 TEST(FastCodec, DecodersAgreeOnDamagedFiles) {
   std::mt19937 rng(7);
-  std::vector<Bytes> files;
-  for (size_t size : {0, 1, 2, 40, 400, 3'000, 50'000}) {
-    files.push_back(*EncodeOn(RandomMix(rng, size), std::nullopt));
-  }
-  files.push_back(*EncodeOn(Filler(20'000), std::nullopt));
-  for (const Bytes& original : files) {
+  for (const Bytes& content : DamageBases(rng)) {
+    const Bytes original = *EncodeOn(content, std::nullopt);
     ExpectSameDecoding(original);
-    const size_t literal_offset = original[3] | original[4] << 8;
-    std::uniform_int_distribution<size_t> anywhere(0, original.size() - 1);
-    std::uniform_int_distribution<size_t> in_control(8, literal_offset - 1);
     for (int i = 0; i < 300; ++i) {
-      Bytes file = original;
-      switch (i % 6) {
-        case 0:  // any byte of the control stream
-          file[in_control(rng)] = static_cast<uint8_t>(rng());
-          break;
-        case 1: {  // a run of zero, a run before any literal, a literals-only byte
-          const size_t at = rng() % 3 == 0 ? 8 : in_control(rng);
-          file[at] = std::array<uint8_t, 4>{0, 0xE0, 0x20, 31}[rng() % 4];
-          if (at + 1 < literal_offset && rng() % 2 == 0) file[at + 1] = 0;
-          break;
-        }
-        case 2:  // cut short
-          file.resize(anywhere(rng));
-          break;
-        case 3: {  // another content size, a little or a lot
-          const int32_t n = (file[0] | file[1] << 8 | file[2] << 16) +
-                            static_cast<int32_t>(rng() % 9) - 4 +
-                            (rng() % 4 == 0 ? static_cast<int32_t>(rng() % 100'000) : 0);
-          file[0] = static_cast<uint8_t>(n);
-          file[1] = static_cast<uint8_t>(n >> 8);
-          file[2] = static_cast<uint8_t>(n >> 16);
-          break;
-        }
-        case 4:  // another literal offset
-          file[3] = static_cast<uint8_t>(file[3] + rng() % 5 - 2);
-          break;
-        case 5:  // bytes after the final literal
-          file.insert(file.end(), rng() % 70, static_cast<uint8_t>(rng()));
-          break;
-      }
+      const Bytes file = Damage(original, rng, i);
       ExpectSameDecoding(file);
     }
   }

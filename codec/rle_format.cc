@@ -1,7 +1,5 @@
 #include "codec/rle_format.h"
 
-#include <algorithm>
-
 #include "codec/rle_header.h"
 #include "codec/rle_fast.h"
 
@@ -16,6 +14,23 @@ EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
 DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
                           std::span<const uint8_t> literals) {
   return fast::DecodeStreams(header_and_control, literals);
+}
+
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
+                     std::span<const uint8_t> literals,
+                     std::span<const uint8_t> content, const ContentExt& ext) {
+  return fast::StreamsDecodeTo(header_and_control, literals, content, ext);
+}
+
+bool DecodesTo(std::span<const uint8_t> file, std::span<const uint8_t> content,
+               const ContentExt& ext) {
+  FileParts parts;
+  try {
+    parts = SplitFile(file);
+  } catch (const MalformedFile&) {
+    return false;
+  }
+  return StreamsDecodeTo(parts.header_and_control, parts.literals, content, ext);
 }
 
 void WriteHeader(uint8_t* header, int32_t n, EncodedLengths lengths,
@@ -36,22 +51,31 @@ DecodedFile DecodeRunLength(std::span<const uint8_t> file) {
   return DecodeStreams(parts.header_and_control, parts.literals);
 }
 
-std::vector<uint8_t> EncodeFile(std::span<const uint8_t> content,
-                                const ContentExt& ext) {
+EncodedStreams EncodeStreams(std::span<const uint8_t> content,
+                             const ContentExt& ext) {
   if (content.size() > static_cast<size_t>(kMaxContentSize)) {
     throw ContentTooLarge("content exceeds the format's size limit");
   }
   const auto n = static_cast<int32_t>(content.size());
-  std::vector<uint8_t> file(kHeaderBufferSize + static_cast<size_t>(n) + 1);
-  uint8_t* literals = file.data() + kHeaderBufferSize;
+  EncodedStreams streams{ByteBuffer::Uninitialized(kHeaderBufferSize),
+                         ByteBuffer::Uninitialized(static_cast<size_t>(n) + 1)};
   const EncodedLengths lengths =
-      EncodeRunLength(content.data(), n, file.data(), literals);
-  WriteHeader(file.data(), n, lengths, ext);
-  // Close the gap between the control stream and the literal stream.
-  const size_t literal_offset = kHeaderSize + lengths.control_length;
-  std::copy(literals, literals + lengths.literal_count,
-            file.begin() + literal_offset);
-  file.resize(literal_offset + lengths.literal_count);
+      EncodeRunLength(content.data(), n, streams.header_and_control.data(),
+                      streams.literals.data());
+  WriteHeader(streams.header_and_control.data(), n, lengths, ext);
+  streams.header_and_control.Truncate(kHeaderSize + lengths.control_length);
+  streams.literals.Truncate(lengths.literal_count);
+  return streams;
+}
+
+std::vector<uint8_t> EncodeFile(std::span<const uint8_t> content,
+                                const ContentExt& ext) {
+  const EncodedStreams streams = EncodeStreams(content, ext);
+  std::vector<uint8_t> file;
+  file.reserve(streams.size());
+  file.insert(file.end(), streams.header_and_control.begin(),
+              streams.header_and_control.end());
+  file.insert(file.end(), streams.literals.begin(), streams.literals.end());
   return file;
 }
 

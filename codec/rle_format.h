@@ -23,6 +23,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "codec/byte_buffer.h"
+
 namespace dunra {
 
 inline constexpr int32_t kHeaderSize = 8;
@@ -73,8 +75,28 @@ struct EncodedLengths {
 // bytes 0..7 are not touched. Throws ContentTooLarge, having written
 // nothing past either buffer, when the content exceeds the format, and
 // CodecError for a negative n.
+//
+// The buffers need not be initialised: the encoder never reads them, and
+// stores only below header_buffer + 8 + control_length + 64 and below
+// literal_buffer + literal_count + 64 (and within the sizes above). So
+// storage from std::make_unique_for_overwrite or ByteBuffer::Uninitialized
+// has only the pages of what is written touched. When it throws, it may
+// have stored anywhere in the two buffers.
 EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
                                uint8_t* header_buffer, uint8_t* literal_buffer);
+
+// The streams of one file, each in a buffer of its own.
+struct EncodedStreams {
+  ByteBuffer header_and_control;  // the header and control stream: LiteralOffset bytes
+  ByteBuffer literals;            // the literal stream
+  size_t size() const { return header_and_control.size() + literals.size(); }
+};
+
+// Encodes content with its header, ready to be written as two pieces.
+// The buffers are never zero-filled: of the literal buffer's n + 1 bytes
+// only those the encoder writes are touched. Throws as EncodeRunLength.
+EncodedStreams EncodeStreams(std::span<const uint8_t> content,
+                             const ContentExt& ext);
 
 // Fills header bytes 0..7 from the content size, the encoder's result and
 // the extension bytes.
@@ -82,20 +104,35 @@ void WriteHeader(uint8_t* header, int32_t n, EncodedLengths lengths,
                  const ContentExt& ext);
 
 struct DecodedFile {
-  std::vector<uint8_t> content;
+  ByteBuffer content;
   ContentExt ext{};
 };
 
 // Decodes a whole compressed file. Throws MalformedFile on any input that
 // would read or write out of bounds or that breaks the format's structure
 // (see rle_format.md); every file EncodeRunLength can produce decodes.
+// The content is written straight into a buffer that was never zeroed.
 DecodedFile DecodeRunLength(std::span<const uint8_t> file);
 
 // Decodes a file held as two pieces: the header with its control stream
-// (exactly LiteralOffset bytes), and the literal stream. Lets a writer
-// check its streams before they reach the disk, without joining them.
+// (exactly LiteralOffset bytes), and the literal stream.
 DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
                           std::span<const uint8_t> literals);
+
+// Whether the two pieces decode to exactly content and ext: true where
+// DecodeStreams would return them, false where it would return anything
+// else or refuse the pieces. It runs the decoder's own checked steps but
+// compares each byte with content instead of storing it, and stops at the
+// first difference: no output buffer and one pass. Lets a writer check
+// its streams before they reach the disk. A refusal is answered false,
+// not thrown.
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
+                     std::span<const uint8_t> literals,
+                     std::span<const uint8_t> content, const ContentExt& ext);
+
+// The same for a whole compressed file.
+bool DecodesTo(std::span<const uint8_t> file, std::span<const uint8_t> content,
+               const ContentExt& ext);
 
 // Convenience: the whole compressed file for a content and its extension.
 std::vector<uint8_t> EncodeFile(std::span<const uint8_t> content,

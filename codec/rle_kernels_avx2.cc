@@ -55,42 +55,32 @@ int Pack64(uint8_t* dst, const uint8_t* src, uint64_t mask) {
 struct Avx2Ops {
   static constexpr bool kCodesDenseWindows = true;
 
-  // As the AVX-512 kernels' CodeDenseWindow, packing bytes with a table
-  // of shuffles instead of a compress instruction.
+  // The dense-window contract of rle_fast_encoder.h, packing bytes with a
+  // table of shuffles; fewer than three runs are quicker one by one.
   static DenseWindowResult CodeDenseWindow(const uint8_t* yw, uint64_t equal,
                                            uint64_t starts, int pending,
                                            uint8_t* control, uint8_t* literals) {
-    const int first = __builtin_ctzll(starts);
-    const uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
-    const int runs = __builtin_popcountll(run_last);  // at most 21
-    if (runs < 3) return {0, 0, 0};  // fewer are quicker one by one
-    if (runs != __builtin_popcountll(starts)) {
-      starts &= ~(uint64_t{1} << (63 - __builtin_clzll(starts)));  // runs on
-    }
+    const WindowRuns r = FindWindowRuns(equal, starts);
+    if (r.count < 3) return {0, 0, 0};  // at most 21
     alignas(32) uint8_t run_start[72] = {};
     alignas(32) uint8_t previous_end[80] = {};  // then each run's end
-    Pack64(run_start, kLanes, starts);
-    previous_end[0] = static_cast<uint8_t>(first - pending);
-    Pack64(previous_end + 1, kLanes, run_last);
+    Pack64(run_start, kLanes, r.starts);
+    previous_end[0] = static_cast<uint8_t>(r.first - pending);
+    Pack64(previous_end + 1, kLanes, r.run_last);
     const __m256i start = Load(run_start);
     const __m256i end = Load(previous_end + 1);
     const __m256i length =
         _mm256_add_epi8(_mm256_sub_epi8(end, start), _mm256_set1_epi8(1));
     const __m256i carried = _mm256_sub_epi8(start, Load(previous_end));
     const __m256i used = _mm256_cmpgt_epi8(
-        _mm256_set1_epi8(static_cast<char>(runs)), Load(kLanes));
+        _mm256_set1_epi8(static_cast<char>(r.count)), Load(kLanes));
     const __m256i unfit = _mm256_and_si256(
         used, _mm256_or_si256(_mm256_subs_epu8(length, _mm256_set1_epi8(7)),
                               _mm256_subs_epu8(carried, _mm256_set1_epi8(30))));
     if (!_mm256_testz_si256(unfit, unfit)) return {0, 0, 0};
     // length < 8, so shifting 16-bit lanes moves no bit across bytes.
     Store(control, _mm256_add_epi8(carried, _mm256_slli_epi16(length, 5)));
-    const int stop = 64 - __builtin_clzll(run_last);
-    const uint64_t in_runs = (run_last << 1) - starts;
-    const uint64_t span = (stop == 64 ? ~uint64_t{0} : (uint64_t{1} << stop) - 1) &
-                          ~((uint64_t{1} << first) - 1);
-    const uint64_t kept = span & ~(in_runs & ~starts);
-    return {runs, Pack64(literals, yw, kept), stop};
+    return {r.count, Pack64(literals, yw, LiteralBytes(r)), r.end};
   }
   static __m256i Load(const uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
@@ -149,7 +139,15 @@ const char* DecodeAvx2(const uint8_t* control, size_t control_length,
                        const uint8_t* literals, size_t literal_count,
                        int32_t content_size, uint8_t* out) {
   return DecodeWith<Avx2Ops>(control, control_length, literals, literal_count,
-                             content_size, out);
+                             content_size, StoreSink<Avx2Ops>{out});
+}
+
+const char* VerifyAvx2(const uint8_t* control, size_t control_length,
+                       const uint8_t* literals, size_t literal_count,
+                       int32_t content_size, const uint8_t* content) {
+  return DecodeWith<Avx2Ops>(control, control_length, literals, literal_count,
+                             content_size,
+                             CompareSink<Avx2Ops>{content, content_size});
 }
 
 }  // namespace dunra::fast

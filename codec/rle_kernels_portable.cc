@@ -116,8 +116,16 @@ KernelEncodeResult EncodePortable(const uint8_t* content, int32_t n,
 const char* DecodePortable(const uint8_t* control, size_t control_length,
                            const uint8_t* literals, size_t literal_count,
                            int32_t content_size, uint8_t* out) {
-  return DecodeWith<PortableOps>(control, control_length, literals,
-                                 literal_count, content_size, out);
+  return DecodeWith<PortableOps>(control, control_length, literals, literal_count,
+                                 content_size, StoreSink<PortableOps>{out});
+}
+
+const char* VerifyPortable(const uint8_t* control, size_t control_length,
+                           const uint8_t* literals, size_t literal_count,
+                           int32_t content_size, const uint8_t* content) {
+  return DecodeWith<PortableOps>(control, control_length, literals, literal_count,
+                                 content_size,
+                                 CompareSink<PortableOps>{content, content_size});
 }
 
 }  // namespace dunra::fast

@@ -21,7 +21,7 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
 
   DecodedFile result;
   result.ext = header.ext;
-  result.content.resize(static_cast<size_t>(n) + 1);
+  result.content = ByteBuffer::Uninitialized(static_cast<size_t>(n) + 1);
   uint8_t* out = result.content.data();
 
   size_t cc = 0;  // control cursor
@@ -56,7 +56,7 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
   }
   if (lc >= literals.size()) throw MalformedFile("final literal missing");
   out[count] = literals[lc];
-  result.content.resize(n);
+  result.content.Truncate(n);
   return result;
 }
 

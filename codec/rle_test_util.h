@@ -2,9 +2,12 @@
 #ifndef DUNRA_CODEC_RLE_TEST_UTIL_H_
 #define DUNRA_CODEC_RLE_TEST_UTIL_H_
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,29 @@ inline Bytes Ascending(uint8_t first, size_t count) {
 inline Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+// count bytes cycling through 1..200: no two neighbours equal, never 0xFF.
+inline Bytes Filler(size_t count, int phase = 0) {
+  Bytes out(count);
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(1 + (i + phase) % 200);
+  return out;
+}
+
+// Runs with mostly short lengths over a small alphabet, so that pairs,
+// pending counts of every value and runs next to runs all occur.
+inline Bytes RandomMix(std::mt19937& rng, size_t size) {
+  static constexpr int kLengths[] = {1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8,
+                                     9, 12, 30, 60, 254, 255, 256, 257, 600};
+  std::uniform_int_distribution<int> pick(0, std::size(kLengths) - 1);
+  std::uniform_int_distribution<int> alphabet(0, 3);
+  Bytes out;
+  while (out.size() < size) {
+    out.insert(out.end(), kLengths[pick(rng)],
+               static_cast<uint8_t>(alphabet(rng)));
+  }
+  out.resize(size);
   return out;
 }
 
@@ -135,12 +161,100 @@ inline std::optional<Bytes> DecodeOn(const Bytes& file, PathOrReference path) {
     const DecodedFile d =
         path ? fast::DecodeStreams(parts.header_and_control, parts.literals, *path)
              : reference::DecodeStreams(parts.header_and_control, parts.literals);
-    Bytes out = d.content;
+    Bytes out(d.content.begin(), d.content.end());
     out.insert(out.end(), d.ext.begin(), d.ext.end());
     return out;
   } catch (const MalformedFile&) {
     return std::nullopt;
   }
+}
+
+// Contents whose files the damage tests spoil: short enough to reach the
+// checked ends, long enough for the unchecked loops.
+inline std::vector<Bytes> DamageBases(std::mt19937& rng) {
+  std::vector<Bytes> contents;
+  for (size_t size : {0, 1, 2, 40, 400, 3'000, 50'000}) {
+    contents.push_back(RandomMix(rng, size));
+  }
+  contents.push_back(Filler(20'000));
+  return contents;
+}
+
+// The whole file spoilt in one of six ways, chosen by kind % 6.
+inline Bytes Damage(Bytes file, std::mt19937& rng, int kind) {
+  const size_t literal_offset = file[3] | file[4] << 8;
+  std::uniform_int_distribution<size_t> anywhere(0, file.size() - 1);
+  std::uniform_int_distribution<size_t> in_control(8, literal_offset - 1);
+  switch (kind % 6) {
+    case 0:  // any byte of the control stream
+      file[in_control(rng)] = static_cast<uint8_t>(rng());
+      break;
+    case 1: {  // a run of zero, a run before any literal, a literals-only byte
+      const size_t at = rng() % 3 == 0 ? 8 : in_control(rng);
+      file[at] = std::array<uint8_t, 4>{0, 0xE0, 0x20, 31}[rng() % 4];
+      if (at + 1 < literal_offset && rng() % 2 == 0) file[at + 1] = 0;
+      break;
+    }
+    case 2:  // cut short
+      file.resize(anywhere(rng));
+      break;
+    case 3: {  // another content size, a little or a lot
+      const int32_t n = (file[0] | file[1] << 8 | file[2] << 16) +
+                        static_cast<int32_t>(rng() % 9) - 4 +
+                        (rng() % 4 == 0 ? static_cast<int32_t>(rng() % 100'000) : 0);
+      file[0] = static_cast<uint8_t>(n);
+      file[1] = static_cast<uint8_t>(n >> 8);
+      file[2] = static_cast<uint8_t>(n >> 16);
+      break;
+    }
+    case 4:  // another literal offset
+      file[3] = static_cast<uint8_t>(file[3] + rng() % 5 - 2);
+      break;
+    case 5:  // bytes after the final literal
+      file.insert(file.end(), rng() % 70, static_cast<uint8_t>(rng()));
+      break;
+  }
+  return file;
+}
+
+// What the verifier on path says of file against content and ext.
+inline bool VerifyOn(const Bytes& file, const Bytes& content, const ContentExt& ext,
+                     fast::CodecPath path) {
+  FileParts parts;
+  try {
+    parts = SplitFile(file);
+  } catch (const MalformedFile&) {
+    return false;
+  }
+  return fast::StreamsDecodeTo(parts.header_and_control, parts.literals, content, ext, path);
+}
+
+// What decoding by the reference and then comparing says.
+inline bool DecodeAndCompare(const Bytes& file, const Bytes& content, const ContentExt& ext) {
+  const std::optional<Bytes> decoded = DecodeOn(file, std::nullopt);
+  return decoded && *decoded == Concat({content, Bytes(ext.begin(), ext.end())});
+}
+
+// The ContentSize bytes the decoder on path holds when it has finished
+// or refused the file, in a buffer that was zero; for a refused file, the
+// bytes it made before the fault and whatever it had stored beyond.
+// nullopt when the header itself is refused.
+inline std::optional<Bytes> DecodedPrefix(const Bytes& file, fast::CodecPath path) {
+  FileParts parts;
+  Header header;
+  try {
+    parts = SplitFile(file);
+    header = ParseHeader(parts.header_and_control);
+  } catch (const MalformedFile&) {
+    return std::nullopt;
+  }
+  Bytes out(static_cast<size_t>(header.content_size) + 1);
+  try {
+    fast::DecodeStreamsInto(parts.header_and_control, parts.literals, out, path);
+  } catch (const MalformedFile&) {
+  }
+  out.pop_back();
+  return out;
 }
 
 }  // namespace dunra::testing

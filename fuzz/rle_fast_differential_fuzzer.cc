@@ -2,7 +2,9 @@
 // this processor runs. The input is decoded as a compressed file (both
 // decoders must refuse it, or both return the same content and extension)
 // and encoded as a content (both encoders must refuse it, or both write the
-// same file, within buffers of exactly the promised sizes).
+// same file, within buffers of exactly the promised sizes). The verifier
+// must accept the input against what the decoder made of it, and refuse a
+// refused input even against the bytes the decoder made before its fault.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,9 +13,11 @@
 #include "fuzz/fuzz_check.h"
 
 using dunra::testing::Bytes;
+using dunra::testing::DecodedPrefix;
 using dunra::testing::DecodeOn;
 using dunra::testing::EncodeOn;
 using dunra::testing::SupportedPaths;
+using dunra::testing::VerifyOn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes input(data, data + size);
@@ -22,6 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (dunra::fast::CodecPath path : SupportedPaths()) {
     FUZZ_CHECK(DecodeOn(input, path) == decoded);
     FUZZ_CHECK(EncodeOn(input, path) == encoded);
+    if (decoded) {
+      const Bytes content(decoded->begin(), decoded->end() - 3);
+      const dunra::ContentExt ext = {data[5], data[6], data[7]};
+      FUZZ_CHECK(VerifyOn(input, content, ext, path));
+      if (!content.empty()) {
+        Bytes changed = content;
+        changed[size % content.size()] ^= 1;
+        FUZZ_CHECK(!VerifyOn(input, changed, ext, path));
+      }
+    } else if (const std::optional<Bytes> prefix = DecodedPrefix(input, path)) {
+      FUZZ_CHECK(!VerifyOn(input, *prefix, {data[5], data[6], data[7]}, path));
+    }
   }
   return 0;
 }
