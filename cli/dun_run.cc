@@ -88,6 +88,7 @@ class DunRunner {
     CompressOptions compress;
     compress.existing = Existing();
     compress.keep_source = true;
+    compress.durability = Durability::kSyncLater;
     if (options_.output) {
       compress.output_path = *options_.output;
       // A name of the caller's choosing needs no extension to restore.
@@ -107,6 +108,7 @@ class DunRunner {
     ExtractOptions extract;
     extract.existing = Existing();
     extract.keep_source = true;
+    extract.durability = Durability::kSyncLater;
     if (options_.output) extract.output_path = *options_.output;
     Report(ExtractReport(ExtractFile(env_.fs, file, extract)));
   }
@@ -123,10 +125,10 @@ class DunRunner {
       content = ReadSource(env_.fs, file, kContentLimit);
       if (!ExtractFileExt(file).empty()) ext = StoredExtension(file);
     }
-    const CompressedFile compressed = EncodeChecked(content.bytes, ext);
+    const EncodedStreams compressed = EncodeChecked(content.bytes, ext);
     const std::string destination = WriteStream(
-        {compressed.header_and_control, compressed.literals}, content.permissions);
-    Report(CompressReport({destination, compressed.size(),
+        {compressed.header_and_control, compressed.literals}, content);
+    Report(CompressReport({destination, static_cast<int64_t>(compressed.size()),
                            static_cast<int64_t>(content.bytes.size())}));
   }
 
@@ -135,8 +137,7 @@ class DunRunner {
     int64_t compressed_size = 0;
     FileContent source;
     const DecodedFile decoded = ReadAndDecode(file, &compressed_size, &source);
-    const std::string destination =
-        WriteStream({decoded.content}, source.permissions);
+    const std::string destination = WriteStream({decoded.content}, source);
     Report(ExtractReport({destination, compressed_size,
                           static_cast<int64_t>(decoded.content.size())}));
   }
@@ -186,18 +187,20 @@ class DunRunner {
     }
   }
 
-  // Writes standard output, or for standard input the path of -o, no
-  // more open than allowed_permissions; returns the name the report shows.
+  // Writes standard output, or for standard input the path of -o with
+  // what source brings of access and time; returns the name the report
+  // shows.
   std::string WriteStream(std::initializer_list<std::span<const uint8_t>> pieces,
-                          uint32_t allowed_permissions) {
+                          const FileContent& source) {
     if (!ToStdout() && options_.output) {
-      WriteOutput(env_.fs, *options_.output, pieces, Existing(),
-                  allowed_permissions);
+      WriteOutput(env_.fs, *options_.output, pieces,
+                  OutputOptions(source, Existing(), Durability::kSyncLater));
       return *options_.output;
     }
     std::unique_ptr<WritableFile> out = env_.streams.Output(kStdoutName);
     try {
-      for (std::span<const uint8_t> piece : pieces) out->Append(piece);
+      out->Append(std::span<const std::span<const uint8_t>>(pieces.begin(),
+                                                           pieces.size()));
     } catch (const FileError& e) {
       throw CommandError(Failure::kCannotWrite,
                          std::string("cannot write standard output: ") + e.what());
@@ -265,6 +268,14 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   bool all_ok = true;
   for (const std::string& file : options.files) {
     all_ok = runner.Run(file) && all_ok;
+  }
+  // New outputs were not flushed one by one: all at once here, so that
+  // success still means every output is on disk.
+  try {
+    env.fs.SyncDeferred();
+  } catch (const FileError& e) {
+    env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    all_ok = false;
   }
   env.err.flush();
   return all_ok ? kExitSuccess : kExitFailure;

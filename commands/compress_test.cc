@@ -29,9 +29,9 @@ TEST_F(CompressTest, WritesTheWorkedExampleInTwoPieces) {
             Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
   EXPECT_EQ(dir_.Read("a.txt"), Bytes(std::string(300, 'A')));
 
-  const CompressedFile file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
-  EXPECT_EQ(file.header_and_control, Hex("06 00 00 0A 00 74 78 74 82 1F"));
-  EXPECT_EQ(file.literals, Hex("41 42 43"));
+  const EncodedStreams file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
+  EXPECT_TRUE(file.header_and_control == Hex("06 00 00 0A 00 74 78 74 82 1F"));
+  EXPECT_TRUE(file.literals == Hex("41 42 43"));
 }
 
 TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
@@ -54,25 +54,34 @@ TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
 TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
   const std::vector<uint8_t> content = Bytes("ABBBBCxyz");
   const ContentExt ext = {'t', 'x', 't'};
-  const CompressedFile good = EncodeChecked(content, ext);
-  EXPECT_NO_THROW(CheckDecodesTo(good, content, ext));
+  const EncodedStreams encoded = EncodeChecked(content, ext);
+  // Copies that the cases can spoil.
+  struct Streams {
+    std::vector<uint8_t> header_and_control, literals;
+  };
+  const Streams good = {
+      {encoded.header_and_control.begin(), encoded.header_and_control.end()},
+      {encoded.literals.begin(), encoded.literals.end()}};
+  EXPECT_NO_THROW(CheckDecodesTo(good.header_and_control, good.literals, content, ext));
   struct Case {
     const char* name;
-    void (*damage)(CompressedFile&);
+    void (*damage)(Streams&);
   };
   const Case cases[] = {
-      {"literal changed", [](CompressedFile& f) { f.literals[0] ^= 1; }},
-      {"run changed", [](CompressedFile& f) { f.header_and_control[8] += 32; }},
-      {"size changed", [](CompressedFile& f) { f.header_and_control[0] -= 1; }},
-      {"extension changed", [](CompressedFile& f) { f.header_and_control[5] = 'T'; }},
-      {"literal lost", [](CompressedFile& f) { f.literals.pop_back(); }},
-      {"control lost", [](CompressedFile& f) { f.header_and_control.pop_back(); }},
+      {"literal changed", [](Streams& f) { f.literals[0] ^= 1; }},
+      {"run changed", [](Streams& f) { f.header_and_control[8] += 32; }},
+      {"size changed", [](Streams& f) { f.header_and_control[0] -= 1; }},
+      {"extension changed", [](Streams& f) { f.header_and_control[5] = 'T'; }},
+      {"literal lost", [](Streams& f) { f.literals.pop_back(); }},
+      {"control lost", [](Streams& f) { f.header_and_control.pop_back(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CompressedFile bad = good;
+    Streams bad = good;
     c.damage(bad);
-    EXPECT_EQ(FailureOf([&] { CheckDecodesTo(bad, content, ext); }),
+    EXPECT_EQ(FailureOf([&] {
+                CheckDecodesTo(bad.header_and_control, bad.literals, content, ext);
+              }),
               Failure::kVerifyFailed);
   }
 }

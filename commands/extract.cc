@@ -58,10 +58,12 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   FileContent file;
   const DecodedFile decoded =
       ReadCompressedFile(fs, path, &result.compressed_size, &file);
-  file.bytes = {};  // decoded: its bytes are no longer needed
+  // Decoded: its bytes are no longer needed.
+  file.bytes = {};
+  file.storage.reset();
   result.output_path = CheckExtractOutput(fs, path, file, decoded, options);
-  WriteOutput(fs, result.output_path, {decoded.content}, options.existing,
-              file.permissions);
+  WriteOutput(fs, result.output_path, {decoded.content},
+              OutputOptions(file, options.existing, options.durability));
   result.content_size = static_cast<int64_t>(decoded.content.size());
   return result;
 }

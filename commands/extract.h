@@ -43,6 +43,7 @@ struct ExtractOptions {
   ExistingFile existing = ExistingFile::kReplace;
   // Refuse an output that names the source itself (kOutputIsSource).
   bool keep_source = false;
+  Durability durability = Durability::kSyncNow;
 };
 
 // Every refusal ExtractFile would make, short of writing, for path read
@@ -53,9 +54,9 @@ std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
                                const ExtractOptions& options);
 
 // Reads and decodes path, then writes the content safely: complete or
-// not at all, an older file of that name kept on any failure, and never
-// more open than the compressed file. The output
-// may be path itself. Throws CommandError with the reason; nothing is
+// not at all, an older file of that name kept on any failure, with the
+// compressed file's permission bits, owner (where the user may) and
+// modification time. The output may be path itself. Throws CommandError with the reason; nothing is
 // written unless the file decoded and its output name is safe.
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
                           const ExtractOptions& options = {});

@@ -63,13 +63,18 @@ void RefuseSourceAsOutput(const std::string& output,
   }
 }
 
+SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
+                               Durability durability) {
+  return {existing, durability, source.access, source.modified};
+}
+
 void WriteOutput(FileSystem& fs, const std::string& path,
                  std::initializer_list<std::span<const uint8_t>> pieces,
-                 ExistingFile existing, uint32_t allowed_permissions) {
+                 const SafeWriteOptions& options) {
   try {
-    WriteFileSafely(fs, path, pieces, existing, allowed_permissions);
+    WriteFileSafely(fs, path, pieces, options);
   } catch (const FileError& e) {
-    if (existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
+    if (options.existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
         e.path() == path) {
       throw CommandError(Failure::kOutputExists,
                          QuotedName(path) + " already exists");

@@ -48,11 +48,17 @@ void RefuseSourceAsOutput(const std::string& output,
                           const FileEntry& output_entry,
                           const std::optional<FileIdentity>& source_identity);
 
+// How an output made from source is written: with the source's access
+// and modification time, where it has them.
+SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
+                               Durability durability);
+
 // Writes the pieces as path through WriteFileSafely. Throws kOutputExists
-// when existing is kKeep and path exists, kCannotWrite for the rest.
+// when options.existing is kKeep and path exists, kCannotWrite for the
+// rest.
 void WriteOutput(FileSystem& fs, const std::string& path,
                  std::initializer_list<std::span<const uint8_t>> pieces,
-                 ExistingFile existing, uint32_t allowed_permissions = 0777);
+                 const SafeWriteOptions& options);
 
 }  // namespace dunra
 
