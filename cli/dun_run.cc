@@ -136,7 +136,7 @@ class DunRunner {
     CheckStreamOutput();
     int64_t compressed_size = 0;
     FileContent source;
-    const DecodedFile decoded = ReadAndDecode(file, &compressed_size, &source);
+    const DecodedContent decoded = ReadAndDecode(file, &compressed_size, &source);
     const std::string destination = WriteStream({decoded.content}, source);
     Report(ExtractReport({destination, compressed_size,
                           static_cast<int64_t>(decoded.content.size())}));
@@ -148,7 +148,7 @@ class DunRunner {
   // output is the folder's state, not the file's, and is no refusal here.
   void Test(const std::string& file) {
     FileContent source;
-    const DecodedFile decoded = ReadAndDecode(file, nullptr, &source);
+    const DecodedContent decoded = ReadAndDecode(file, nullptr, &source);
     if (!IsStdin(file)) {
       ExtractOptions extract;
       extract.keep_source = true;
@@ -157,7 +157,7 @@ class DunRunner {
     Report(DisplayName(file) + ": OK");
   }
 
-  DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size,
+  DecodedContent ReadAndDecode(const std::string& file, int64_t* compressed_size,
                             FileContent* source) {
     if (!IsStdin(file)) {
       return ReadCompressedFile(env_.fs, file, compressed_size, source);

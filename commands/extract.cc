@@ -1,5 +1,7 @@
 #include "commands/extract.h"
 
+#include "codec/rle_fast.h"
+#include "codec/rle_header.h"
 #include "commands/command_error.h"
 #include "commands/file_steps.h"
 #include "commands/output_names.h"
@@ -8,9 +10,20 @@
 
 namespace dunra {
 
-DecodedFile DecodeChecked(std::span<const uint8_t> file) {
+DecodedContent DecodeChecked(std::span<const uint8_t> file) {
   try {
-    return DecodeRunLength(file);
+    const FileParts parts = SplitFile(file);
+    const Header header = ParseHeader(parts.header_and_control);
+    DecodedContent decoded;
+    // One spare byte: the decoder may store the final literal of an
+    // empty content.
+    const size_t size = static_cast<size_t>(header.content_size);
+    uint8_t* out = decoded.storage.Reserve(size + 1);
+    fast::DecodeStreamsInto(parts.header_and_control, parts.literals,
+                            {out, size + 1});
+    decoded.content = {out, size};
+    decoded.ext = header.ext;
+    return decoded;
   } catch (const CodecError&) {
     // The codec's reason speaks of its streams; the user's question is
     // only whether this is a Dunra file.
@@ -18,25 +31,25 @@ DecodedFile DecodeChecked(std::span<const uint8_t> file) {
   }
 }
 
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size) {
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size) {
   return ReadCompressedFile(fs, path, compressed_size, nullptr);
 }
 
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size, FileContent* file) {
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size, FileContent* file) {
   FileContent read = ReadSource(fs, path, kCompressedFileLimit);
   if (compressed_size != nullptr) {
     *compressed_size = static_cast<int64_t>(read.bytes.size());
   }
-  DecodedFile decoded = DecodeChecked(read.bytes);
+  DecodedContent decoded = DecodeChecked(read.bytes);
   if (file != nullptr) *file = std::move(read);
   return decoded;
 }
 
 std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
                                const FileContent& file,
-                               const DecodedFile& decoded,
+                               const DecodedContent& decoded,
                                const ExtractOptions& options) {
   const std::string output = options.output_path.empty()
                                  ? ExtractedName(path, decoded.ext)
@@ -56,11 +69,11 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   }
   CommandResult result;
   FileContent file;
-  const DecodedFile decoded =
+  const DecodedContent decoded =
       ReadCompressedFile(fs, path, &result.compressed_size, &file);
   // Decoded: its bytes are no longer needed.
   file.bytes = {};
-  file.storage.reset();
+  file.storage.Release();
   result.output_path = CheckExtractOutput(fs, path, file, decoded, options);
   WriteOutput(fs, result.output_path, {decoded.content},
               OutputOptions(file, options.existing, options.durability));

@@ -10,6 +10,7 @@
 #include "codec/rle_format.h"
 #include "commands/command_result.h"
 #include "commands/file_steps.h"
+#include "platform/byte_storage.h"
 #include "platform/file_system.h"
 #include "platform/safe_write.h"
 
@@ -27,16 +28,23 @@ inline constexpr SourceLimit kCompressedFileLimit = {
     kMaxCompressedSize, Failure::kNotCompressed,
     "not a Dunra file (longer than any can be)"};
 
+// A compressed file's content, decoded into storage made ready for it.
+struct DecodedContent {
+  ByteStorage storage;
+  std::span<const uint8_t> content;
+  ContentExt ext{};
+};
+
 // Decodes a whole compressed file. Throws CommandError(kNotCompressed).
-DecodedFile DecodeChecked(std::span<const uint8_t> file);
+DecodedContent DecodeChecked(std::span<const uint8_t> file);
 
 // Reads and decodes path whole; a longer file than any compressed file
 // is refused from its length. Throws CommandError with the reason.
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size = nullptr);
-// The same, keeping what was read (its bytes, permissions and identity).
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size, FileContent* file);
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size = nullptr);
+// The same, keeping what was read (its bytes, access, time and identity).
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size, FileContent* file);
 
 struct ExtractOptions {
   std::string output_path;  // empty: ExtractedName(path, stored extension)
@@ -50,7 +58,7 @@ struct ExtractOptions {
 // as file and decoded: returns the output's name. Throws CommandError.
 std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
                                const FileContent& file,
-                               const DecodedFile& decoded,
+                               const DecodedContent& decoded,
                                const ExtractOptions& options);
 
 // Reads and decodes path, then writes the content safely: complete or

@@ -14,15 +14,4 @@ FileError::FileError(std::string path, int error_number,
 FileError::FileError(std::string path, int error_number)
     : FileError(std::move(path), error_number, std::strerror(error_number)) {}
 
-uint8_t* FileContent::Reserve(size_t count) {
-  if (capacity < count || !storage) {
-    // Dropped first: the old storage and the new are never held at once.
-    storage.reset();
-    capacity = 0;
-    storage = std::make_unique_for_overwrite<uint8_t[]>(count == 0 ? 1 : count);
-    capacity = count;
-  }
-  return storage.get();
-}
-
 }  // namespace dunra

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_storage.h"
+
 namespace dunra {
 
 // A failed file-system step. what() is a short reason a user can read
@@ -58,19 +60,12 @@ struct FileAccess {
 // A whole file as read, with what its open descriptor said of it: no
 // second lookup by name, which could meet another file.
 struct FileContent {
-  // Holds bytes; never zero-filled, and kept for the next read into the
-  // same FileContent when large enough.
-  std::unique_ptr<uint8_t[]> storage;
-  size_t capacity = 0;
+  ByteStorage storage;  // holds bytes, and is kept for the next read
   std::span<const uint8_t> bytes;
   // none for a stream that is not a redirected file
   std::optional<FileAccess> access;
   std::optional<FileTime> modified;  // none for a stream
   std::optional<FileIdentity> identity;  // none for a stream
-
-  // count bytes of storage, of indeterminate value until written; keeps
-  // the storage when it is large enough.
-  uint8_t* Reserve(size_t count);
 };
 
 // A file being written. Append either writes all of its bytes or throws;

@@ -250,20 +250,21 @@ void ReadToEnd(int fd, const std::string& name, int64_t max_size,
   // Room for one byte past the limit, to tell "at the limit" from
   // "beyond it".
   const size_t limit = static_cast<size_t>(max_size) + 1;
-  size_t room = std::min(limit, std::max<size_t>(file.capacity, 65536));
-  uint8_t* data = file.Reserve(room);
+  size_t room = std::min<size_t>(limit, 65536);
+  ByteStorage storage;
+  uint8_t* data = storage.Reserve(room);
   size_t size = 0;
   for (;;) {
     size += ReadFully(fd, name, data + size, room - size);
     if (size < room) break;  // the end came before the limit
     if (size >= limit) ThrowTooLarge(name, max_size);
     room = std::min(limit, room * 2);
-    auto grown = std::make_unique_for_overwrite<uint8_t[]>(room);
-    std::memcpy(grown.get(), data, size);
-    file.storage = std::move(grown);
-    file.capacity = room;
-    data = file.storage.get();
+    ByteStorage grown;
+    std::memcpy(grown.Reserve(room), data, size);
+    storage = std::move(grown);
+    data = storage.Reserve(room);
   }
+  file.storage = std::move(storage);
   file.bytes = {data, size};
 }
 
@@ -293,7 +294,7 @@ void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   // there: a file that shrank or grew while being read gives no whole
   // content.
   const auto size = static_cast<size_t>(st.st_size);
-  uint8_t* data = file.Reserve(size + 1);
+  uint8_t* data = file.storage.Reserve(size + 1);
   if (ReadFully(fd.get(), path, data, size + 1) != size) {
     throw FileError(path, EIO, "file changed while being read");
   }
