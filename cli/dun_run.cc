@@ -125,10 +125,10 @@ class DunRunner {
       content = ReadSource(env_.fs, file, kContentLimit);
       if (!ExtractFileExt(file).empty()) ext = StoredExtension(file);
     }
-    const EncodedStreams compressed = EncodeChecked(content.bytes, ext);
+    const CompressedStreams compressed = EncodeChecked(content.bytes, ext);
     const std::string destination = WriteStream(
         {compressed.header_and_control, compressed.literals}, content);
-    Report(CompressReport({destination, static_cast<int64_t>(compressed.size()),
+    Report(CompressReport({destination, compressed.size(),
                            static_cast<int64_t>(content.bytes.size())}));
   }
 

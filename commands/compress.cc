@@ -6,15 +6,31 @@
 
 namespace dunra {
 
-EncodedStreams EncodeChecked(std::span<const uint8_t> content,
-                             const ContentExt& ext) {
-  const std::string too_large = kContentLimit.reason;
-  EncodedStreams streams;
-  try {
-    streams = EncodeStreams(content, ext);
-  } catch (const ContentTooLarge& e) {
-    throw CommandError(Failure::kTooLarge, too_large + " (" + e.what() + ")");
+CompressedStreams EncodeChecked(std::span<const uint8_t> content,
+                                const ContentExt& ext) {
+  if (content.size() > static_cast<size_t>(kMaxContentSize)) {
+    throw CommandError(Failure::kTooLarge, kContentLimit.reason);
   }
+  const auto n = static_cast<int32_t>(content.size());
+  CompressedStreams streams;
+  // No content that fits has more literals than the longest control
+  // stream can copy: pages beyond those (and 64 bytes of the encoder's
+  // overshoot) are written only on the way to a refusal.
+  constexpr size_t kMostLiterals =
+      size_t{kMaxLiteralCount} * kMaxControlLength + 1 + 64;
+  uint8_t* header = streams.header_storage.Reserve(kHeaderBufferSize);
+  uint8_t* literals = streams.literal_storage.Reserve(
+      static_cast<size_t>(n) + 1, kMostLiterals);
+  EncodedLengths lengths;
+  try {
+    lengths = EncodeRunLength(content.data(), n, header, literals);
+  } catch (const ContentTooLarge& e) {
+    throw CommandError(Failure::kTooLarge,
+                       std::string(kContentLimit.reason) + " (" + e.what() + ")");
+  }
+  WriteHeader(header, n, lengths, ext);
+  streams.header_and_control = {header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
+  streams.literals = {literals, static_cast<size_t>(lengths.literal_count)};
   CheckDecodesTo(streams.header_and_control, streams.literals, content, ext);
   return streams;
 }
@@ -41,11 +57,10 @@ CommandResult CompressFile(FileSystem& fs, const std::string& path,
   }
   const ContentExt ext = options.stored_extension ? *options.stored_extension
                                                   : StoredExtension(path);
-  const EncodedStreams file = EncodeChecked(content.bytes, ext);
+  const CompressedStreams file = EncodeChecked(content.bytes, ext);
   WriteOutput(fs, output, {file.header_and_control, file.literals},
               OutputOptions(content, options.existing, options.durability));
-  return {output, static_cast<int64_t>(file.size()),
-          static_cast<int64_t>(content.bytes.size())};
+  return {output, file.size(), static_cast<int64_t>(content.bytes.size())};
 }
 
 }  // namespace dunra

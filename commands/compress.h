@@ -11,6 +11,7 @@
 #include "codec/rle_format.h"
 #include "commands/command_result.h"
 #include "commands/file_steps.h"
+#include "platform/byte_storage.h"
 #include "platform/file_system.h"
 #include "platform/safe_write.h"
 
@@ -20,14 +21,23 @@ namespace dunra {
 inline constexpr SourceLimit kContentLimit = {
     kMaxContentSize, Failure::kTooLarge, "too large for the format"};
 
+// A compressed file in the two pieces it is written in.
+struct CompressedStreams {
+  ByteStorage header_storage, literal_storage;
+  std::span<const uint8_t> header_and_control;  // LiteralOffset bytes
+  std::span<const uint8_t> literals;
+  int64_t size() const {
+    return static_cast<int64_t>(header_and_control.size() + literals.size());
+  }
+};
+
 // Encodes content, then checks the streams against content and ext with
 // the decoder's own steps, so that no codec defect reaches the disk.
-// Holds only the encoded streams besides content, never zero-filled and
-// touched only where written: about N + 64 KiB at most. Throws
-// CommandError: kTooLarge beyond the format's limits, kVerifyFailed when
-// the check fails.
-EncodedStreams EncodeChecked(std::span<const uint8_t> content,
-                             const ContentExt& ext);
+// Holds only the encoded streams besides content, never zero-filled:
+// N + 64 KiB at most. Throws CommandError: kTooLarge beyond the format's
+// limits, kVerifyFailed when the check fails.
+CompressedStreams EncodeChecked(std::span<const uint8_t> content,
+                                const ContentExt& ext);
 
 // Throws CommandError(kVerifyFailed) unless the streams decode to
 // content, ext.

@@ -29,9 +29,9 @@ TEST_F(CompressTest, WritesTheWorkedExampleInTwoPieces) {
             Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
   EXPECT_EQ(dir_.Read("a.txt"), Bytes(std::string(300, 'A')));
 
-  const EncodedStreams file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
-  EXPECT_TRUE(file.header_and_control == Hex("06 00 00 0A 00 74 78 74 82 1F"));
-  EXPECT_TRUE(file.literals == Hex("41 42 43"));
+  const CompressedStreams file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
+  EXPECT_EQ(Bytes(file.header_and_control), Hex("06 00 00 0A 00 74 78 74 82 1F"));
+  EXPECT_EQ(Bytes(file.literals), Hex("41 42 43"));
 }
 
 TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
@@ -54,7 +54,7 @@ TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
 TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
   const std::vector<uint8_t> content = Bytes("ABBBBCxyz");
   const ContentExt ext = {'t', 'x', 't'};
-  const EncodedStreams encoded = EncodeChecked(content, ext);
+  const CompressedStreams encoded = EncodeChecked(content, ext);
   // Copies that the cases can spoil.
   struct Streams {
     std::vector<uint8_t> header_and_control, literals;

@@ -1,5 +1,7 @@
 #include "platform/byte_storage.h"
 
+#include <algorithm>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -29,13 +31,15 @@ void PrepareForWriting(uint8_t* data, size_t count) {
 
 }  // namespace
 
-uint8_t* ByteStorage::Reserve(size_t count) {
+uint8_t* ByteStorage::Reserve(size_t count) { return Reserve(count, count); }
+
+uint8_t* ByteStorage::Reserve(size_t count, size_t ready) {
   if (bytes_ == nullptr || capacity_ < count) {
     // Released first: the old storage and the new are never held at once.
     Release();
     bytes_ = std::make_unique_for_overwrite<uint8_t[]>(count == 0 ? 1 : count);
     capacity_ = count;
-    PrepareForWriting(bytes_.get(), count);
+    PrepareForWriting(bytes_.get(), std::min(ready, count));
   }
   return bytes_.get();
 }

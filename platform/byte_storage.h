@@ -13,8 +13,11 @@ namespace dunra {
 class ByteStorage {
  public:
   // count bytes of indeterminate value until written; keeps the storage
-  // when it is large enough.
+  // when it is large enough. The pages of the first ready bytes (all
+  // when not given) are made ready now, the rest come as they are first
+  // written.
   uint8_t* Reserve(size_t count);
+  uint8_t* Reserve(size_t count, size_t ready);
   void Release();
 
  private:
