@@ -95,7 +95,7 @@ class DunRunner {
       if (ExtractFileExt(file).empty()) compress.stored_extension = ContentExt{};
     }
     try {
-      Report(CompressReport(CompressFile(env_.fs, file, compress)));
+      Report(CompressReport(CompressFile(env_.fs, file, compress, &compress_buffers_)));
     } catch (const CommandError& e) {
       if (e.failure() != Failure::kNoExtension) throw;
       throw CommandError(e.failure(), std::string(e.what()) +
@@ -110,7 +110,7 @@ class DunRunner {
     extract.keep_source = true;
     extract.durability = Durability::kSyncLater;
     if (options_.output) extract.output_path = *options_.output;
-    Report(ExtractReport(ExtractFile(env_.fs, file, extract)));
+    Report(ExtractReport(ExtractFile(env_.fs, file, extract, &extract_buffers_)));
   }
 
   // Standard input in, or standard output out: the commands' encoding,
@@ -222,6 +222,10 @@ class DunRunner {
 
   const Options& options_;
   DunEnvironment& env_;
+  // Kept from file to file: each after the first is read, encoded and
+  // decoded into pages already in place.
+  CompressBuffers compress_buffers_;
+  ExtractBuffers extract_buffers_;
 };
 
 bool WritesCompressedDataToStdout(const Options& options) {

@@ -1,5 +1,7 @@
 #include "commands/compress.h"
 
+#include <utility>
+
 #include "commands/command_error.h"
 #include "commands/file_steps.h"
 #include "commands/output_names.h"
@@ -7,12 +9,12 @@
 namespace dunra {
 
 CompressedStreams EncodeChecked(std::span<const uint8_t> content,
-                                const ContentExt& ext) {
+                                const ContentExt& ext, CompressedStreams reuse) {
   if (content.size() > static_cast<size_t>(kMaxContentSize)) {
     throw CommandError(Failure::kTooLarge, kContentLimit.reason);
   }
   const auto n = static_cast<int32_t>(content.size());
-  CompressedStreams streams;
+  CompressedStreams streams = std::move(reuse);
   // No content that fits has more literals than the longest control
   // stream can copy: pages beyond those (and 64 bytes of the encoder's
   // overshoot) are written only on the way to a refusal.
@@ -45,19 +47,24 @@ void CheckDecodesTo(std::span<const uint8_t> header_and_control,
 }
 
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options) {
+                           const CompressOptions& options,
+                           CompressBuffers* reuse) {
+  CompressBuffers own;
+  CompressBuffers& buffers = reuse != nullptr ? *reuse : own;
   const std::string output =
       options.output_path.empty() ? CompressedName(path) : options.output_path;
   if (options.keep_source) RefuseSourceAsOutput(path, output);
   // Before the work of reading and encoding: a refusal costs nothing.
   const FileEntry output_entry = CheckOutputName(fs, output, options.existing);
-  const FileContent content = ReadSource(fs, path, kContentLimit);
+  ReadSource(fs, path, kContentLimit, buffers.source);
+  const FileContent& content = buffers.source;
   if (options.keep_source) {
     RefuseSourceAsOutput(output, output_entry, content.identity);
   }
   const ContentExt ext = options.stored_extension ? *options.stored_extension
                                                   : StoredExtension(path);
-  const CompressedStreams file = EncodeChecked(content.bytes, ext);
+  buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+  const CompressedStreams& file = buffers.streams;
   WriteOutput(fs, output, {file.header_and_control, file.literals},
               OutputOptions(content, options.existing, options.durability));
   return {output, file.size(), static_cast<int64_t>(content.bytes.size())};

@@ -35,15 +35,24 @@ struct CompressedStreams {
 // the decoder's own steps, so that no codec defect reaches the disk.
 // Holds only the encoded streams besides content, never zero-filled:
 // N + 64 KiB at most. Throws CommandError: kTooLarge beyond the format's
-// limits, kVerifyFailed when the check fails.
+// limits, kVerifyFailed when the check fails. The storage of reuse is
+// written into again where large enough.
 CompressedStreams EncodeChecked(std::span<const uint8_t> content,
-                                const ContentExt& ext);
+                                const ContentExt& ext,
+                                CompressedStreams reuse = {});
 
 // Throws CommandError(kVerifyFailed) unless the streams decode to
 // content, ext.
 void CheckDecodesTo(std::span<const uint8_t> header_and_control,
                     std::span<const uint8_t> literals,
                     std::span<const uint8_t> content, const ContentExt& ext);
+
+// Storage that a batch hands from one compress to the next, so that each
+// file after the first is written into pages already in place.
+struct CompressBuffers {
+  FileContent source;
+  CompressedStreams streams;
+};
 
 struct CompressOptions {
   std::string output_path;  // empty: CompressedName(source path)
@@ -63,7 +72,8 @@ struct CompressOptions {
 // path itself. Throws CommandError with the reason; nothing is written
 // before the source has been read, encoded and checked.
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options = {});
+                           const CompressOptions& options = {},
+                           CompressBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands_test_util.h"
+#include "commands/extract.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -83,6 +84,26 @@ TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
                 CheckDecodesTo(bad.header_and_control, bad.literals, content, ext);
               }),
               Failure::kVerifyFailed);
+  }
+}
+
+// A batch hands its storage from file to file: a smaller file after a
+// larger one must not take any of the larger one's bytes along.
+TEST_F(CompressTest, BuffersReusedAcrossABatchGiveEachFileItsOwnBytes) {
+  const std::vector<std::vector<uint8_t>> contents = {
+      NoRuns(300'000), Bytes("ABBBBC"), Bytes(""), NoRuns(100'000),
+      Bytes(std::string(500'000, 'x'))};
+  CompressBuffers compress;
+  ExtractBuffers extract;
+  for (size_t i = 0; i < contents.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "f" + std::to_string(i);
+    dir_.Write(name + ".txt", contents[i]);
+    CompressFile(fs_, dir_ / (name + ".txt"), {}, &compress);
+    EXPECT_EQ(dir_.Read(name + ".dun"), EncodeFile(contents[i], {'t', 'x', 't'}));
+    fs_.RemoveFile(dir_ / (name + ".txt"));
+    ExtractFile(fs_, dir_ / (name + ".dun"), {}, &extract);
+    EXPECT_EQ(dir_.Read(name + ".txt"), contents[i]);
   }
 }
 

@@ -10,11 +10,12 @@
 
 namespace dunra {
 
-DecodedContent DecodeChecked(std::span<const uint8_t> file) {
+DecodedContent DecodeChecked(std::span<const uint8_t> file,
+                             DecodedContent reuse) {
   try {
     const FileParts parts = SplitFile(file);
     const Header header = ParseHeader(parts.header_and_control);
-    DecodedContent decoded;
+    DecodedContent decoded = std::move(reuse);
     // One spare byte: the decoder may store the final literal of an
     // empty content.
     const size_t size = static_cast<size_t>(header.content_size);
@@ -61,19 +62,21 @@ std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
 }
 
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
-                          const ExtractOptions& options) {
+                          const ExtractOptions& options,
+                          ExtractBuffers* reuse) {
   // A chosen name can be refused before the work of reading and decoding.
   if (!options.output_path.empty()) {
     if (options.keep_source) RefuseSourceAsOutput(path, options.output_path);
     CheckOutputName(fs, options.output_path, options.existing);
   }
+  ExtractBuffers own;
+  ExtractBuffers& buffers = reuse != nullptr ? *reuse : own;
+  ReadSource(fs, path, kCompressedFileLimit, buffers.source);
+  const FileContent& file = buffers.source;
+  buffers.decoded = DecodeChecked(file.bytes, std::move(buffers.decoded));
+  const DecodedContent& decoded = buffers.decoded;
   CommandResult result;
-  FileContent file;
-  const DecodedContent decoded =
-      ReadCompressedFile(fs, path, &result.compressed_size, &file);
-  // Decoded: its bytes are no longer needed.
-  file.bytes = {};
-  file.storage.Release();
+  result.compressed_size = static_cast<int64_t>(file.bytes.size());
   result.output_path = CheckExtractOutput(fs, path, file, decoded, options);
   WriteOutput(fs, result.output_path, {decoded.content},
               OutputOptions(file, options.existing, options.durability));

@@ -35,8 +35,10 @@ struct DecodedContent {
   ContentExt ext{};
 };
 
-// Decodes a whole compressed file. Throws CommandError(kNotCompressed).
-DecodedContent DecodeChecked(std::span<const uint8_t> file);
+// Decodes a whole compressed file, into the storage of reuse where large
+// enough. Throws CommandError(kNotCompressed).
+DecodedContent DecodeChecked(std::span<const uint8_t> file,
+                             DecodedContent reuse = {});
 
 // Reads and decodes path whole; a longer file than any compressed file
 // is refused from its length. Throws CommandError with the reason.
@@ -45,6 +47,12 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
 // The same, keeping what was read (its bytes, access, time and identity).
 DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
                                   int64_t* compressed_size, FileContent* file);
+
+// Storage that a batch hands from one extract to the next.
+struct ExtractBuffers {
+  FileContent source;
+  DecodedContent decoded;
+};
 
 struct ExtractOptions {
   std::string output_path;  // empty: ExtractedName(path, stored extension)
@@ -67,7 +75,8 @@ std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
 // modification time. The output may be path itself. Throws CommandError with the reason; nothing is
 // written unless the file decoded and its output name is safe.
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
-                          const ExtractOptions& options = {});
+                          const ExtractOptions& options = {},
+                          ExtractBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

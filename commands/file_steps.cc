@@ -18,8 +18,15 @@ namespace {
 
 FileContent ReadSource(FileSystem& fs, const std::string& path,
                        const SourceLimit& limit) {
+  FileContent file;
+  ReadSource(fs, path, limit, file);
+  return file;
+}
+
+void ReadSource(FileSystem& fs, const std::string& path,
+                const SourceLimit& limit, FileContent& file) {
   try {
-    return fs.ReadFileContent(path, limit.max_size);
+    fs.ReadFileInto(path, limit.max_size, file);
   } catch (const FileError& e) {
     if (e.error_number() == EFBIG) throw CommandError(limit.failure, limit.reason);
     throw CommandError(Failure::kCannotRead, e.what());

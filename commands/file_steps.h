@@ -29,6 +29,9 @@ struct SourceLimit {
 // kCannotRead with the system's reason.
 FileContent ReadSource(FileSystem& fs, const std::string& path,
                        const SourceLimit& limit);
+// The same into file, reusing its storage.
+void ReadSource(FileSystem& fs, const std::string& path,
+                const SourceLimit& limit, FileContent& file);
 
 // Looks at what stands under an output's name before anything is
 // written. Throws CommandError: kCannotWrite for anything but a regular
