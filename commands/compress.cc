@@ -31,7 +31,8 @@ CompressedStreams EncodeChecked(std::span<const uint8_t> content,
                        std::string(kContentLimit.reason) + " (" + e.what() + ")");
   }
   WriteHeader(header, n, lengths, ext);
-  streams.header_and_control = {header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
+  streams.header_and_control = {
+      header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
   streams.literals = {literals, static_cast<size_t>(lengths.literal_count)};
   CheckDecodesTo(streams.header_and_control, streams.literals, content, ext);
   return streams;
