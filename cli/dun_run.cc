@@ -111,13 +111,14 @@ class DunRunner {
     CompressOptions compress;
     compress.existing = Existing();
     compress.keep_source = true;
+    compress.durability = Durability::kSyncLater;
     if (options_.output) {
       compress.output_path = *options_.output;
       // A name of the caller's choosing needs no extension to restore.
       if (ExtractFileExt(file).empty()) compress.stored_extension = ContentExt{};
     }
     try {
-      ReportDone(file, CompressFile(env_.fs, file, compress), true);
+      ReportDone(file, CompressFile(env_.fs, file, compress, &compress_buffers_), true);
     } catch (const CommandError& e) {
       if (e.failure() != Failure::kNoExtension) throw;
       throw CommandError(e.failure(), std::string(e.what()) +
@@ -130,8 +131,9 @@ class DunRunner {
     ExtractOptions extract;
     extract.existing = Existing();
     extract.keep_source = true;
+    extract.durability = Durability::kSyncLater;
     if (options_.output) extract.output_path = *options_.output;
-    ReportDone(file, ExtractFile(env_.fs, file, extract), false);
+    ReportDone(file, ExtractFile(env_.fs, file, extract, &extract_buffers_), false);
   }
 
   // Standard input in, or standard output out: the commands' encoding,
@@ -146,9 +148,9 @@ class DunRunner {
       content = ReadSource(env_.fs, file, kContentLimit);
       if (!ExtractFileExt(file).empty()) ext = StoredExtension(file);
     }
-    const CompressedFile compressed = EncodeChecked(content.bytes, ext);
+    const CompressedStreams compressed = EncodeChecked(content.bytes, ext);
     const std::string destination = WriteStream(
-        {compressed.header_and_control, compressed.literals}, content.permissions);
+        {compressed.header_and_control, compressed.literals}, content);
     ReportDone(file,
                {destination, compressed.size(),
                 static_cast<int64_t>(content.bytes.size())},
@@ -159,9 +161,8 @@ class DunRunner {
     CheckStreamOutput();
     int64_t compressed_size = 0;
     FileContent source;
-    const DecodedFile decoded = ReadAndDecode(file, &compressed_size, &source);
-    const std::string destination =
-        WriteStream({decoded.content}, source.permissions);
+    const DecodedContent decoded = ReadAndDecode(file, &compressed_size, &source);
+    const std::string destination = WriteStream({decoded.content}, source);
     ReportDone(file,
                {destination, compressed_size,
                 static_cast<int64_t>(decoded.content.size())},
@@ -174,7 +175,7 @@ class DunRunner {
   // output is the folder's state, not the file's, and is no refusal here.
   void Test(const std::string& file) {
     FileContent source;
-    const DecodedFile decoded = ReadAndDecode(file, nullptr, &source);
+    const DecodedContent decoded = ReadAndDecode(file, nullptr, &source);
     if (!IsStdin(file)) {
       ExtractOptions extract;
       extract.keep_source = true;
@@ -192,7 +193,7 @@ class DunRunner {
     env_.out << ListRow(file, source.bytes);
   }
 
-  DecodedFile ReadAndDecode(const std::string& file, int64_t* compressed_size,
+  DecodedContent ReadAndDecode(const std::string& file, int64_t* compressed_size,
                             FileContent* source) {
     if (!IsStdin(file)) {
       return ReadCompressedFile(env_.fs, file, compressed_size, source);
@@ -222,18 +223,20 @@ class DunRunner {
     }
   }
 
-  // Writes standard output, or for standard input the path of -o, no
-  // more open than allowed_permissions; returns the name the report shows.
+  // Writes standard output, or for standard input the path of -o with
+  // what source brings of access and time; returns the name the report
+  // shows.
   std::string WriteStream(std::initializer_list<std::span<const uint8_t>> pieces,
-                          uint32_t allowed_permissions) {
+                          const FileContent& source) {
     if (!ToStdout() && options_.output) {
-      WriteOutput(env_.fs, *options_.output, pieces, Existing(),
-                  allowed_permissions);
+      WriteOutput(env_.fs, *options_.output, pieces,
+                  OutputOptions(source, Existing(), Durability::kSyncLater));
       return *options_.output;
     }
     std::unique_ptr<WritableFile> out = env_.streams.Output(kStdoutName);
     try {
-      for (std::span<const uint8_t> piece : pieces) out->Append(piece);
+      out->Append(std::span<const std::span<const uint8_t>>(pieces.begin(),
+                                                           pieces.size()));
     } catch (const FileError& e) {
       throw CommandError(Failure::kCannotWrite,
                          std::string("cannot write standard output: ") + e.what());
@@ -268,6 +271,10 @@ class DunRunner {
 
   const Options& options_;
   DunEnvironment& env_;
+  // Kept from file to file: each after the first is read, encoded and
+  // decoded into pages already in place.
+  CompressBuffers compress_buffers_;
+  ExtractBuffers extract_buffers_;
 };
 
 bool WritesCompressedDataToStdout(const Options& options) {
@@ -322,6 +329,14 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
     all_ok = runner.Run(file) && all_ok;
   }
   if (options.mode == Mode::kList) all_ok = FlushOut(env) && all_ok;
+  // New outputs were not flushed one by one: all at once here, so that
+  // success still means every output is on disk.
+  try {
+    env.fs.SyncDeferred();
+  } catch (const FileError& e) {
+    env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    all_ok = false;
+  }
   env.err.flush();
   return all_ok ? kExitSuccess : kExitFailure;
 }

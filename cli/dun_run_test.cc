@@ -101,6 +101,29 @@ TEST_F(DunRunTest, InjectedFaultsLoseNothingAndTheNextFileGoesOn) {
   }
 }
 
+// New outputs are flushed together once, before dun exits; an output
+// that replaces an older file is flushed before the rename. Success means
+// every output is on disk, so a failed flush is a failure.
+TEST_F(DunRunTest, NewOutputsAreFlushedTogetherAndAFailedFlushFails) {
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("b.txt", "ABBBBC");
+  EXPECT_EQ(Run({dir_ / "a.txt", dir_ / "b.txt"}), kExitSuccess) << err_.str();
+  EXPECT_EQ(fs_.calls(FaultStep::kSync), 0);
+  EXPECT_EQ(fs_.calls(FaultStep::kRename), 0);
+  EXPECT_EQ(fs_.calls(FaultStep::kSyncDeferred), 1);
+
+  EXPECT_EQ(Run({"-f", dir_ / "a.txt"}), kExitSuccess) << err_.str();
+  EXPECT_EQ(fs_.calls(FaultStep::kSync), 1);
+  EXPECT_EQ(fs_.calls(FaultStep::kRename), 1);
+
+  real_.RemoveFile(dir_ / "a.dun");
+  real_.RemoveFile(dir_ / "b.dun");
+  fs_.FailAt(FaultStep::kSyncDeferred);
+  EXPECT_EQ(Run({dir_ / "a.txt", dir_ / "b.txt"}), kExitFailure);
+  EXPECT_EQ(err_.str(), "dun: cannot flush the outputs to disk: Input/output error\n");
+  EXPECT_EQ(dir_.Read("a.dun"), kCompressedAbbbbc);
+}
+
 TEST_F(DunRunTest, StandardOutputFailuresAreReported) {
   dir_.Write("a.txt", "ABBBBC");
   stdout_fd_ = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

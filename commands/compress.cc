@@ -1,6 +1,6 @@
 #include "commands/compress.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "commands/command_error.h"
 #include "commands/file_steps.h"
@@ -8,63 +8,66 @@
 
 namespace dunra {
 
-CompressedFile EncodeChecked(std::span<const uint8_t> content,
-                             const ContentExt& ext) {
-  const std::string too_large = kContentLimit.reason;
+CompressedStreams EncodeChecked(std::span<const uint8_t> content,
+                                const ContentExt& ext, CompressedStreams reuse) {
   if (content.size() > static_cast<size_t>(kMaxContentSize)) {
-    throw CommandError(Failure::kTooLarge, too_large);
+    throw CommandError(Failure::kTooLarge, kContentLimit.reason);
   }
   const auto n = static_cast<int32_t>(content.size());
-  CompressedFile file;
-  file.header_and_control.resize(kHeaderBufferSize);
-  file.literals.resize(static_cast<size_t>(n) + 1);
+  CompressedStreams streams = std::move(reuse);
+  // No content that fits has more literals than the longest control
+  // stream can copy: pages beyond those (and 64 bytes of the encoder's
+  // overshoot) are written only on the way to a refusal.
+  constexpr size_t kMostLiterals =
+      size_t{kMaxLiteralCount} * kMaxControlLength + 1 + 64;
+  uint8_t* header = streams.header_storage.Reserve(kHeaderBufferSize);
+  uint8_t* literals = streams.literal_storage.Reserve(
+      static_cast<size_t>(n) + 1, kMostLiterals);
   EncodedLengths lengths;
   try {
-    lengths = EncodeRunLength(content.data(), n, file.header_and_control.data(),
-                              file.literals.data());
+    lengths = EncodeRunLength(content.data(), n, header, literals);
   } catch (const ContentTooLarge& e) {
-    throw CommandError(Failure::kTooLarge, too_large + " (" + e.what() + ")");
+    throw CommandError(Failure::kTooLarge,
+                       std::string(kContentLimit.reason) + " (" + e.what() + ")");
   }
-  WriteHeader(file.header_and_control.data(), n, lengths, ext);
-  // Shrinking keeps the allocations: no copy is made.
-  file.header_and_control.resize(kHeaderSize + lengths.control_length);
-  file.literals.resize(lengths.literal_count);
-  CheckDecodesTo(file, content, ext);
-  return file;
+  WriteHeader(header, n, lengths, ext);
+  streams.header_and_control = {
+      header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
+  streams.literals = {literals, static_cast<size_t>(lengths.literal_count)};
+  CheckDecodesTo(streams.header_and_control, streams.literals, content, ext);
+  return streams;
 }
 
-void CheckDecodesTo(const CompressedFile& file,
+void CheckDecodesTo(std::span<const uint8_t> header_and_control,
+                    std::span<const uint8_t> literals,
                     std::span<const uint8_t> content, const ContentExt& ext) {
-  bool same = false;
-  try {
-    const DecodedFile decoded = DecodeStreams(file.header_and_control, file.literals);
-    same = decoded.ext == ext &&
-           std::equal(decoded.content.begin(), decoded.content.end(),
-                      content.begin(), content.end());
-  } catch (const CodecError&) {
-  }
-  if (!same) {
+  if (!StreamsDecodeTo(header_and_control, literals, content, ext)) {
     throw CommandError(Failure::kVerifyFailed,
                        "the compressed form does not give the content back");
   }
 }
 
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options) {
+                           const CompressOptions& options,
+                           CompressBuffers* reuse) {
+  CompressBuffers own;
+  CompressBuffers& buffers = reuse != nullptr ? *reuse : own;
   const std::string output =
       options.output_path.empty() ? CompressedName(path) : options.output_path;
   if (options.keep_source) RefuseSourceAsOutput(path, output);
   // Before the work of reading and encoding: a refusal costs nothing.
   const FileEntry output_entry = CheckOutputName(fs, output, options.existing);
-  const FileContent content = ReadSource(fs, path, kContentLimit);
+  ReadSource(fs, path, kContentLimit, buffers.source);
+  const FileContent& content = buffers.source;
   if (options.keep_source) {
     RefuseSourceAsOutput(output, output_entry, content.identity);
   }
   const ContentExt ext = options.stored_extension ? *options.stored_extension
                                                   : StoredExtension(path);
-  const CompressedFile file = EncodeChecked(content.bytes, ext);
+  buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+  const CompressedStreams& file = buffers.streams;
   WriteOutput(fs, output, {file.header_and_control, file.literals},
-              options.existing, content.permissions);
+              OutputOptions(content, options.existing, options.durability));
   return {output, file.size(), static_cast<int64_t>(content.bytes.size())};
 }
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "codec/rle_format.h"
 #include "commands/command_result.h"
 #include "commands/file_steps.h"
+#include "platform/byte_storage.h"
 #include "platform/file_system.h"
 #include "platform/safe_write.h"
 
@@ -22,25 +22,37 @@ inline constexpr SourceLimit kContentLimit = {
     kMaxContentSize, Failure::kTooLarge, "too large for the format"};
 
 // A compressed file in the two pieces it is written in.
-struct CompressedFile {
-  std::vector<uint8_t> header_and_control;  // LiteralOffset bytes
-  std::vector<uint8_t> literals;
+struct CompressedStreams {
+  ByteStorage header_storage, literal_storage;
+  std::span<const uint8_t> header_and_control;  // LiteralOffset bytes
+  std::span<const uint8_t> literals;
   int64_t size() const {
     return static_cast<int64_t>(header_and_control.size() + literals.size());
   }
 };
 
-// Encodes content, then decodes the pieces in memory and compares them
-// with content and ext, so that no codec defect reaches the disk. Holds
-// the encoded pieces and, while checking, one decoded copy: about
-// 2 x N + 64 KiB besides content. Throws CommandError: kTooLarge beyond
-// the format's limits, kVerifyFailed when the check fails.
-CompressedFile EncodeChecked(std::span<const uint8_t> content,
-                             const ContentExt& ext);
+// Encodes content, then checks the streams against content and ext with
+// the decoder's own steps, so that no codec defect reaches the disk.
+// Holds only the encoded streams besides content, never zero-filled:
+// N + 64 KiB at most. Throws CommandError: kTooLarge beyond the format's
+// limits, kVerifyFailed when the check fails. The storage of reuse is
+// written into again where large enough.
+CompressedStreams EncodeChecked(std::span<const uint8_t> content,
+                                const ContentExt& ext,
+                                CompressedStreams reuse = {});
 
-// Throws CommandError(kVerifyFailed) unless file decodes to content, ext.
-void CheckDecodesTo(const CompressedFile& file,
+// Throws CommandError(kVerifyFailed) unless the streams decode to
+// content, ext.
+void CheckDecodesTo(std::span<const uint8_t> header_and_control,
+                    std::span<const uint8_t> literals,
                     std::span<const uint8_t> content, const ContentExt& ext);
+
+// Storage that a batch hands from one compress to the next, so that each
+// file after the first is written into pages already in place.
+struct CompressBuffers {
+  FileContent source;
+  CompressedStreams streams;
+};
 
 struct CompressOptions {
   std::string output_path;  // empty: CompressedName(source path)
@@ -50,15 +62,18 @@ struct CompressOptions {
   std::optional<ContentExt> stored_extension;
   // Refuse an output that names the source itself (kOutputIsSource).
   bool keep_source = false;
+  Durability durability = Durability::kSyncNow;
 };
 
 // Reads path, encodes it with the extension of its name (StoredExtension)
 // and writes the output safely: complete or not at all, an older file of
-// that name kept on any failure, and never more open than the source. The output may be path itself. Throws
-// CommandError with the reason; nothing is written before the source has
-// been read, encoded and checked.
+// that name kept on any failure, with the source's permission bits,
+// owner (where the user may) and modification time. The output may be
+// path itself. Throws CommandError with the reason; nothing is written
+// before the source has been read, encoded and checked.
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options = {});
+                           const CompressOptions& options = {},
+                           CompressBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

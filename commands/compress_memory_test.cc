@@ -1,5 +1,5 @@
-// How much memory a compress holds at once: the source, the encoded
-// streams and the check's decoded copy, and nothing more. Counted by
+// How much memory a compress holds at once: the source and the encoded
+// streams, and nothing more (the check decodes without a copy). Counted by
 // replacing the global allocation functions, so this test has its own
 // program.
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ void operator delete[](void* p, size_t) noexcept { Release(p); }
 namespace dunra {
 namespace {
 
-TEST(CompressMemory, HoldsTheSourceTheStreamsAndOneDecodedCopyAtMost) {
+TEST(CompressMemory, HoldsTheSourceAndTheStreamsOnly) {
   TempFolder dir;
   PosixFileSystem fs;
   constexpr size_t n = 1'500'000;
@@ -60,10 +60,10 @@ TEST(CompressMemory, HoldsTheSourceTheStreamsAndOneDecodedCopyAtMost) {
 
   EXPECT_EQ(result.content_size, static_cast<int64_t>(n));
   RecordProperty("peak_bytes", std::to_string(peak));
-  // Source n, literals n + 1, decoded copy n + 1, header buffer 64 KiB;
-  // a few KiB for names and reasons.
-  EXPECT_LE(peak, 3 * n + 2 + 65'536 + 8'192);
-  EXPECT_GE(peak, 3 * n);  // the counting works
+  // Source n + 1, literals n + 1, header buffer 64 KiB; a few KiB for
+  // names and reasons.
+  EXPECT_LE(peak, 2 * n + 2 + 65'536 + 8'192);
+  EXPECT_GE(peak, 2 * n);  // the counting works
 }
 
 }  // namespace

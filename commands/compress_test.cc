@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands_test_util.h"
+#include "commands/extract.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -29,9 +30,9 @@ TEST_F(CompressTest, WritesTheWorkedExampleInTwoPieces) {
             Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
   EXPECT_EQ(dir_.Read("a.txt"), Bytes(std::string(300, 'A')));
 
-  const CompressedFile file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
-  EXPECT_EQ(file.header_and_control, Hex("06 00 00 0A 00 74 78 74 82 1F"));
-  EXPECT_EQ(file.literals, Hex("41 42 43"));
+  const CompressedStreams file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
+  EXPECT_EQ(Bytes(file.header_and_control), Hex("06 00 00 0A 00 74 78 74 82 1F"));
+  EXPECT_EQ(Bytes(file.literals), Hex("41 42 43"));
 }
 
 TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
@@ -54,26 +55,55 @@ TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
 TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
   const std::vector<uint8_t> content = Bytes("ABBBBCxyz");
   const ContentExt ext = {'t', 'x', 't'};
-  const CompressedFile good = EncodeChecked(content, ext);
-  EXPECT_NO_THROW(CheckDecodesTo(good, content, ext));
+  const CompressedStreams encoded = EncodeChecked(content, ext);
+  // Copies that the cases can spoil.
+  struct Streams {
+    std::vector<uint8_t> header_and_control, literals;
+  };
+  const Streams good = {
+      {encoded.header_and_control.begin(), encoded.header_and_control.end()},
+      {encoded.literals.begin(), encoded.literals.end()}};
+  EXPECT_NO_THROW(CheckDecodesTo(good.header_and_control, good.literals, content, ext));
   struct Case {
     const char* name;
-    void (*damage)(CompressedFile&);
+    void (*damage)(Streams&);
   };
   const Case cases[] = {
-      {"literal changed", [](CompressedFile& f) { f.literals[0] ^= 1; }},
-      {"run changed", [](CompressedFile& f) { f.header_and_control[8] += 32; }},
-      {"size changed", [](CompressedFile& f) { f.header_and_control[0] -= 1; }},
-      {"extension changed", [](CompressedFile& f) { f.header_and_control[5] = 'T'; }},
-      {"literal lost", [](CompressedFile& f) { f.literals.pop_back(); }},
-      {"control lost", [](CompressedFile& f) { f.header_and_control.pop_back(); }},
+      {"literal changed", [](Streams& f) { f.literals[0] ^= 1; }},
+      {"run changed", [](Streams& f) { f.header_and_control[8] += 32; }},
+      {"size changed", [](Streams& f) { f.header_and_control[0] -= 1; }},
+      {"extension changed", [](Streams& f) { f.header_and_control[5] = 'T'; }},
+      {"literal lost", [](Streams& f) { f.literals.pop_back(); }},
+      {"control lost", [](Streams& f) { f.header_and_control.pop_back(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CompressedFile bad = good;
+    Streams bad = good;
     c.damage(bad);
-    EXPECT_EQ(FailureOf([&] { CheckDecodesTo(bad, content, ext); }),
+    EXPECT_EQ(FailureOf([&] {
+                CheckDecodesTo(bad.header_and_control, bad.literals, content, ext);
+              }),
               Failure::kVerifyFailed);
+  }
+}
+
+// A batch hands its storage from file to file: a smaller file after a
+// larger one must not take any of the larger one's bytes along.
+TEST_F(CompressTest, BuffersReusedAcrossABatchGiveEachFileItsOwnBytes) {
+  const std::vector<std::vector<uint8_t>> contents = {
+      NoRuns(300'000), Bytes("ABBBBC"), Bytes(""), NoRuns(100'000),
+      Bytes(std::string(500'000, 'x'))};
+  CompressBuffers compress;
+  ExtractBuffers extract;
+  for (size_t i = 0; i < contents.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string name = "f" + std::to_string(i);
+    dir_.Write(name + ".txt", contents[i]);
+    CompressFile(fs_, dir_ / (name + ".txt"), {}, &compress);
+    EXPECT_EQ(dir_.Read(name + ".dun"), EncodeFile(contents[i], {'t', 'x', 't'}));
+    fs_.RemoveFile(dir_ / (name + ".txt"));
+    ExtractFile(fs_, dir_ / (name + ".dun"), {}, &extract);
+    EXPECT_EQ(dir_.Read(name + ".txt"), contents[i]);
   }
 }
 

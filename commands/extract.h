@@ -10,6 +10,7 @@
 #include "codec/rle_format.h"
 #include "commands/command_result.h"
 #include "commands/file_steps.h"
+#include "platform/byte_storage.h"
 #include "platform/file_system.h"
 #include "platform/safe_write.h"
 
@@ -27,38 +28,55 @@ inline constexpr SourceLimit kCompressedFileLimit = {
     kMaxCompressedSize, Failure::kNotCompressed,
     "not a Dunra file (longer than any can be)"};
 
-// Decodes a whole compressed file. Throws CommandError(kNotCompressed).
-DecodedFile DecodeChecked(std::span<const uint8_t> file);
+// A compressed file's content, decoded into storage made ready for it.
+struct DecodedContent {
+  ByteStorage storage;
+  std::span<const uint8_t> content;
+  ContentExt ext{};
+};
+
+// Decodes a whole compressed file, into the storage of reuse where large
+// enough. Throws CommandError(kNotCompressed).
+DecodedContent DecodeChecked(std::span<const uint8_t> file,
+                             DecodedContent reuse = {});
 
 // Reads and decodes path whole; a longer file than any compressed file
 // is refused from its length. Throws CommandError with the reason.
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size = nullptr);
-// The same, keeping what was read (its bytes, permissions and identity).
-DecodedFile ReadCompressedFile(FileSystem& fs, const std::string& path,
-                               int64_t* compressed_size, FileContent* file);
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size = nullptr);
+// The same, keeping what was read (its bytes, access, time and identity).
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
+                                  int64_t* compressed_size, FileContent* file);
+
+// Storage that a batch hands from one extract to the next.
+struct ExtractBuffers {
+  FileContent source;
+  DecodedContent decoded;
+};
 
 struct ExtractOptions {
   std::string output_path;  // empty: ExtractedName(path, stored extension)
   ExistingFile existing = ExistingFile::kReplace;
   // Refuse an output that names the source itself (kOutputIsSource).
   bool keep_source = false;
+  Durability durability = Durability::kSyncNow;
 };
 
 // Every refusal ExtractFile would make, short of writing, for path read
 // as file and decoded: returns the output's name. Throws CommandError.
 std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
                                const FileContent& file,
-                               const DecodedFile& decoded,
+                               const DecodedContent& decoded,
                                const ExtractOptions& options);
 
 // Reads and decodes path, then writes the content safely: complete or
-// not at all, an older file of that name kept on any failure, and never
-// more open than the compressed file. The output
-// may be path itself. Throws CommandError with the reason; nothing is
+// not at all, an older file of that name kept on any failure, with the
+// compressed file's permission bits, owner (where the user may) and
+// modification time. The output may be path itself. Throws CommandError with the reason; nothing is
 // written unless the file decoded and its output name is safe.
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
-                          const ExtractOptions& options = {});
+                          const ExtractOptions& options = {},
+                          ExtractBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

@@ -33,9 +33,10 @@ TEST_F(ExtractTest, RestoresTheWorkedExample) {
 TEST_F(ExtractTest, ReadingACompressedFileDecodesItAndWritesNothing) {
   dir_.Write("notes.dun", kNotes);
   int64_t compressed_size = 0;
-  const DecodedFile decoded =
+  const DecodedContent decoded =
       ReadCompressedFile(fs_, dir_ / "notes.dun", &compressed_size);
-  EXPECT_EQ(decoded.content, Bytes(std::string(300, 'A')));
+  EXPECT_EQ(std::vector<uint8_t>(decoded.content.begin(), decoded.content.end()),
+            Bytes(std::string(300, 'A')));
   EXPECT_EQ(decoded.ext, (ContentExt{'t', 'x', 't'}));
   EXPECT_EQ(compressed_size, 16);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"notes.dun"});

@@ -1,6 +1,10 @@
 #include "commands/file_commands.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +14,7 @@
 
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
+#include "commands/compress.h"
 #include "platform/fake_file_system.h"
 #include "platform/fake_message_box.h"
 #include "platform/fake_report_memo.h"
@@ -317,16 +322,11 @@ const Scenario kScenarios[] = {
 };
 
 TEST_F(FileCommandsTest, AFailingStepShowsTheBoxAndLosesNothing) {
-  struct Fault {
-    FaultStep step;
-    int skip;
-  };
-  const Fault faults[] = {
-      {FaultStep::kOpen, 0},       {FaultStep::kRead, 0},
-      {FaultStep::kCreate, 0},     {FaultStep::kWrite, 0},
-      {FaultStep::kWrite, 1},      {FaultStep::kShortWrite, 0},
-      {FaultStep::kShortWrite, 1}, {FaultStep::kSync, 0},
-      {FaultStep::kClose, 0},      {FaultStep::kRename, 0},
+  // The pieces of an output go out in one gathered write.
+  const FaultStep faults[] = {
+      FaultStep::kOpen,       FaultStep::kRead, FaultStep::kCreate,
+      FaultStep::kWrite,      FaultStep::kShortWrite, FaultStep::kSync,
+      FaultStep::kClose,      FaultStep::kRename,
   };
   dir_.Write("a.txt", std::string(300, 'A'));
   dir_.Write("a.dun", "the older a.dun");
@@ -335,12 +335,9 @@ TEST_F(FileCommandsTest, AFailingStepShowsTheBoxAndLosesNothing) {
   dir_.Write("notes.txt", kNotes);  // holds "txt": extracts over itself
   const auto before = Snapshot();
   for (const Scenario& s : kScenarios) {
-    for (const Fault& f : faults) {
-      // An extract writes its content in one piece.
-      if (!s.compress && f.skip > 0) continue;
-      SCOPED_TRACE(std::string(s.name) + ", failing " + FaultStepName(f.step) +
-                   " after " + std::to_string(f.skip));
-      fs_.FailAt(f.step, f.skip);
+    for (const FaultStep step : faults) {
+      SCOPED_TRACE(std::string(s.name) + ", failing " + FaultStepName(step));
+      fs_.FailAt(step);
       if (s.compress) {
         commands_.Compress(dir_ / s.source);
         ExpectFailureBox("Compressできなかった");
@@ -391,30 +388,78 @@ TEST_F(FileCommandsTest, LongNamesAreKeptWholeOrRefused) {
             3);
 }
 
-TEST_F(FileCommandsTest, AnOutputIsNeverMoreOpenThanItsSource) {
-  struct Case {
-    mode_t source, output;
+// As the usual tools do: the mode bits exactly (an executable stays
+// executable, a private file private, whatever the umask), the
+// modification time, and the owner where the user may give it.
+TEST_F(FileCommandsTest, AnOutputKeepsItsSourcesModeTimeAndOwner) {
+  const mode_t old_mask = ::umask(077);
+  const bool root = ::geteuid() == 0;
+  const auto stat_of = [&](const std::string& name) {
+    struct stat st = {};
+    EXPECT_EQ(::stat((dir_ / name).c_str(), &st), 0);
+    return st;
   };
-  // A new file gets 0644 under this umask.
-  const Case cases[] = {
-      {0600, 0600}, {0640, 0640}, {0644, 0644}, {0755, 0644}, {0400, 0400}};
-  const mode_t old_mask = ::umask(022);
-  const auto mode_of = [&](const std::string& name) {
-    struct stat st;
-    return ::stat((dir_ / name).c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+  // Differs in seconds and nanoseconds from a compress and an extract.
+  const auto set_time = [&](const std::string& name, time_t seconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, 250}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / name).c_str(), times, 0), 0);
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.source);
+  for (const mode_t mode : {0600, 0640, 0644, 0755, 0400}) {
+    SCOPED_TRACE(mode);
     dir_.Write("a.txt", "ABBBBC");
-    ASSERT_EQ(::chmod((dir_ / "a.txt").c_str(), c.source), 0);
+    ASSERT_EQ(::chmod((dir_ / "a.txt").c_str(), mode), 0);
+    set_time("a.txt", 1'000'000'000);
+    // Only root may give a file to another user.
+    if (root) {
+      ASSERT_EQ(::chown((dir_ / "a.txt").c_str(), 12345, 23456), 0);
+    }
     commands_.Compress(dir_ / "a.txt");
-    EXPECT_EQ(mode_of("a.dun"), c.output);
-    ASSERT_EQ(::chmod((dir_ / "a.dun").c_str(), c.source), 0);
+    struct stat st = stat_of("a.dun");
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(st.st_mtim.tv_nsec, 250);
+    EXPECT_EQ(st.st_uid, root ? 12345u : ::geteuid());
+    EXPECT_EQ(st.st_gid, root ? 23456u : ::getegid());
+
+    set_time("a.dun", 1'100'000'000);
+    real_.RemoveFile(dir_ / "a.txt");
     commands_.Extract(dir_ / "a.dun");
-    EXPECT_EQ(mode_of("a.txt"), c.output);
+    st = stat_of("a.txt");
+    EXPECT_EQ(st.st_mode & 0777, mode);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'100'000'000);
+    EXPECT_EQ(st.st_uid, root ? 12345u : ::geteuid());
     EXPECT_TRUE(box_.shown.empty());
+    for (const std::string& name : dir_.Names()) real_.RemoveFile(dir_ / name);
   }
   ::umask(old_mask);
+}
+
+// A user who may not give an output their source's owner gets it as
+// their own, without a failure.
+TEST_F(FileCommandsTest, AnOwnerThatCannotBeGivenIsSkipped) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a foreign file";
+  dir_.Write("a.txt", "ABBBBC");
+  ASSERT_EQ(::chown((dir_ / "a.txt").c_str(), 12345, 23456), 0);
+  ASSERT_EQ(::chmod((dir_ / "a.txt").c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Another unprivileged user, in none of the source's groups.
+    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(34567) == 0 &&
+                    ::setuid(34567) == 0;
+    PosixFileSystem fs;
+    CompressFile(fs, dir_ / "a.txt");
+    ::_exit(ok ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  struct stat st;
+  ASSERT_EQ(::stat((dir_ / "a.dun").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 34567u);
+  EXPECT_EQ(st.st_gid, 34567u);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // The output's mode comes from the file that was read, not from

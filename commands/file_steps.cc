@@ -18,8 +18,15 @@ namespace {
 
 FileContent ReadSource(FileSystem& fs, const std::string& path,
                        const SourceLimit& limit) {
+  FileContent file;
+  ReadSource(fs, path, limit, file);
+  return file;
+}
+
+void ReadSource(FileSystem& fs, const std::string& path,
+                const SourceLimit& limit, FileContent& file) {
   try {
-    return fs.ReadFileContent(path, limit.max_size);
+    fs.ReadFileInto(path, limit.max_size, file);
   } catch (const FileError& e) {
     if (e.error_number() == EFBIG) throw CommandError(limit.failure, limit.reason);
     throw CommandError(Failure::kCannotRead, e.what());
@@ -63,13 +70,18 @@ void RefuseSourceAsOutput(const std::string& output,
   }
 }
 
+SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
+                               Durability durability) {
+  return {existing, durability, source.access, source.modified};
+}
+
 void WriteOutput(FileSystem& fs, const std::string& path,
                  std::initializer_list<std::span<const uint8_t>> pieces,
-                 ExistingFile existing, uint32_t allowed_permissions) {
+                 const SafeWriteOptions& options) {
   try {
-    WriteFileSafely(fs, path, pieces, existing, allowed_permissions);
+    WriteFileSafely(fs, path, pieces, options);
   } catch (const FileError& e) {
-    if (existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
+    if (options.existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
         e.path() == path) {
       throw CommandError(Failure::kOutputExists,
                          QuotedName(path) + " already exists");

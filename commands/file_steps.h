@@ -29,6 +29,9 @@ struct SourceLimit {
 // kCannotRead with the system's reason.
 FileContent ReadSource(FileSystem& fs, const std::string& path,
                        const SourceLimit& limit);
+// The same into file, reusing its storage.
+void ReadSource(FileSystem& fs, const std::string& path,
+                const SourceLimit& limit, FileContent& file);
 
 // Looks at what stands under an output's name before anything is
 // written. Throws CommandError: kCannotWrite for anything but a regular
@@ -48,11 +51,17 @@ void RefuseSourceAsOutput(const std::string& output,
                           const FileEntry& output_entry,
                           const std::optional<FileIdentity>& source_identity);
 
+// How an output made from source is written: with the source's access
+// and modification time, where it has them.
+SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
+                               Durability durability);
+
 // Writes the pieces as path through WriteFileSafely. Throws kOutputExists
-// when existing is kKeep and path exists, kCannotWrite for the rest.
+// when options.existing is kKeep and path exists, kCannotWrite for the
+// rest.
 void WriteOutput(FileSystem& fs, const std::string& path,
                  std::initializer_list<std::span<const uint8_t>> pieces,
-                 ExistingFile existing, uint32_t allowed_permissions = 0777);
+                 const SafeWriteOptions& options);
 
 }  // namespace dunra
 

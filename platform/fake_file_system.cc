@@ -1,6 +1,8 @@
 #include "platform/fake_file_system.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace dunra {
 namespace {
@@ -22,6 +24,21 @@ int DefaultError(FaultStep step) {
   }
 }
 
+// The first half of the bytes of pieces, as a short write leaves them.
+std::vector<std::span<const uint8_t>> FirstHalf(
+    std::span<const std::span<const uint8_t>> pieces) {
+  size_t left = 0;
+  for (std::span<const uint8_t> piece : pieces) left += piece.size();
+  left /= 2;
+  std::vector<std::span<const uint8_t>> half;
+  for (std::span<const uint8_t> piece : pieces) {
+    if (left == 0) break;
+    half.push_back(piece.first(std::min(left, piece.size())));
+    left -= half.back().size();
+  }
+  return half;
+}
+
 class FakeWritableFile : public WritableFile {
  public:
   FakeWritableFile(FakeFileSystem& fs, std::unique_ptr<WritableFile> real)
@@ -29,22 +46,31 @@ class FakeWritableFile : public WritableFile {
 
   const std::string& path() const override { return real_->path(); }
 
-  void Append(std::span<const uint8_t> data) override {
+  using WritableFile::Append;
+
+  void Append(std::span<const std::span<const uint8_t>> pieces) override {
     try {
       fs_.Step(FaultStep::kShortWrite, path());
     } catch (const FileError&) {
-      real_->Append(data.first(data.size() / 2));
+      real_->Append(FirstHalf(pieces));
       throw;
     }
     fs_.Step(FaultStep::kWrite, path());
-    real_->Append(data);
+    real_->Append(pieces);
   }
-  void LimitPermissions(uint32_t allowed) override {
-    real_->LimitPermissions(allowed);
+  void SetAccess(const FileAccess& access) override { real_->SetAccess(access); }
+  void SetModified(const FileTime& modified) override {
+    real_->SetModified(modified);
   }
   void Sync() override {
     fs_.Step(FaultStep::kSync, path());
     real_->Sync();
+  }
+  void SyncLater() override { real_->SyncLater(); }
+  bool Unnamed() const override { return real_->Unnamed(); }
+  void CloseAs(const std::string& path) override {
+    fs_.Step(FaultStep::kClose, path);
+    real_->CloseAs(path);
   }
   void Close() override {
     fs_.Step(FaultStep::kClose, path());
@@ -61,7 +87,7 @@ class FakeWritableFile : public WritableFile {
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
       "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove", "make_folder"};
+      "sync", "close", "rename", "remove", "make_folder", "sync_deferred"};
   return kNames[static_cast<size_t>(step)];
 }
 
@@ -88,13 +114,12 @@ void FakeFileSystem::Step(FaultStep step, const std::string& path) {
   throw FileError(path, fault.error_number);
 }
 
-FileContent FakeFileSystem::ReadFileContent(const std::string& path,
-                                            int64_t max_size) {
+void FakeFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
+                                  FileContent& file) {
   Step(FaultStep::kOpen, path);
-  FileContent content = real_.ReadFileContent(path, max_size);
+  real_.ReadFileInto(path, max_size, file);
   Step(FaultStep::kRead, path);
   if (after_next_read_) std::exchange(after_next_read_, nullptr)();
-  return content;
 }
 
 void FakeFileSystem::AfterNextRead(std::function<void()> action) {
@@ -126,6 +151,20 @@ void FakeFileSystem::RemoveFile(const std::string& path) {
 
 void FakeFileSystem::SyncFolder(const std::string& folder) {
   real_.SyncFolder(folder);
+}
+
+void FakeFileSystem::SyncDeferred() {
+  try {
+    Step(FaultStep::kSyncDeferred, "");
+  } catch (const FileError&) {
+    // The files are let go as the real one lets them go.
+    try {
+      real_.SyncDeferred();
+    } catch (const FileError&) {
+    }
+    throw;
+  }
+  real_.SyncDeferred();
 }
 
 FileEntry FakeFileSystem::LookUp(const std::string& path) {

@@ -22,10 +22,11 @@ enum class FaultStep {
   kWrite,       // Append fails having written nothing (disk full)
   kShortWrite,  // Append writes half of its bytes, then fails (disk full)
   kSync,        // Sync fails (device error)
-  kClose,       // Close fails (deferred write error)
+  kClose,       // Close or CloseAs fails (deferred write error)
   kRename,      // RenameFile / RenameFileNoReplace fail
   kRemove,      // RemoveFile fails
   kMakeFolder,  // MakeFolder fails (no access)
+  kSyncDeferred,  // SyncDeferred fails (device error)
   kCount
 };
 
@@ -38,17 +39,20 @@ class FakeFileSystem : public FileSystem {
   // Lets skip calls of step succeed, then fails the next one with
   // error_number. One fault per step; a later call replaces it.
   void FailAt(FaultStep step, int skip = 0, int error_number = 0);
+  // Disarms every fault not yet met.
+  void ClearFaults() { faults_ = {}; }
   // How many times step was attempted, failed or not.
   int calls(FaultStep step) const;
 
-  FileContent ReadFileContent(const std::string& path,
-                              int64_t max_size) override;
+  void ReadFileInto(const std::string& path, int64_t max_size,
+                    FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncFolder(const std::string& folder) override;
+  void SyncDeferred() override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_storage.h"
+
 namespace dunra {
 
 // A failed file-system step. what() is a short reason a user can read
@@ -33,6 +35,39 @@ class FileError : public std::runtime_error {
   int error_number_;
 };
 
+// Which file a name leads to, the same for every name of it (hard
+// links, symlinks, folders reached through links).
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// When a file was last modified.
+struct FileTime {
+  int64_t seconds = 0;
+  int64_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+// Who may use a file: what an output takes over from its source.
+struct FileAccess {
+  uint32_t permissions = 0;  // 0777 & mode
+  std::optional<uint32_t> owner;  // user and group ids; none for a stream
+  std::optional<uint32_t> group;
+};
+
+// A whole file as read, with what its open descriptor said of it: no
+// second lookup by name, which could meet another file.
+struct FileContent {
+  ByteStorage storage;  // holds bytes, and is kept for the next read
+  std::span<const uint8_t> bytes;
+  // none for a stream that is not a redirected file
+  std::optional<FileAccess> access;
+  std::optional<FileTime> modified;  // none for a stream
+  std::optional<FileIdentity> identity;  // none for a stream
+};
+
 // A file being written. Append either writes all of its bytes or throws;
 // Close reports what a deferred write error the system may hold back.
 // Destroying a file that was not closed closes it without checking.
@@ -42,28 +77,29 @@ class WritableFile {
   // The file's name; empty while it has none (a temporary file may get
   // its name only on Close).
   virtual const std::string& path() const = 0;
-  virtual void Append(std::span<const uint8_t> data) = 0;
-  // Clears the permission bits (0777) that allowed does not hold.
-  virtual void LimitPermissions(uint32_t allowed) = 0;
+  // Writes the pieces one after another, in one gathered write where the
+  // system has it.
+  virtual void Append(std::span<const std::span<const uint8_t>> pieces) = 0;
+  void Append(std::span<const uint8_t> data) { Append({&data, 1}); }
+  // Gives the file these permission bits (0777 & mode) and, where the
+  // user may, this owner; an owner the user may not set is skipped.
+  virtual void SetAccess(const FileAccess& access) = 0;
+  // Sets the modification time; call it after the last Append.
+  virtual void SetModified(const FileTime& modified) = 0;
   // Flushes the content to the storage device.
   virtual void Sync() = 0;
+  // Leaves the flush to FileSystem::SyncDeferred, which flushes this file
+  // and its name with every other file so left, once per file system.
+  // Call it before the first Append, so that a failure of any later
+  // write-back is seen.
+  virtual void SyncLater() = 0;
+  // Gives the complete file the name path and closes it, failing with
+  // EEXIST, the file still open and unnamed, when path exists. Only for
+  // a temporary file that has no name yet.
+  virtual void CloseAs(const std::string& path) = 0;
+  // Whether CloseAs can be used.
+  virtual bool Unnamed() const = 0;
   virtual void Close() = 0;
-};
-
-// Which file a name leads to, the same for every name of it (hard
-// links, symlinks, folders reached through links).
-struct FileIdentity {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-// A whole file as read, with what its open descriptor said of it: no
-// second lookup by name, which could meet another file.
-struct FileContent {
-  std::vector<uint8_t> bytes;
-  uint32_t permissions = 0777;  // 0777 & mode; all bits for a stream
-  std::optional<FileIdentity> identity;  // none for a stream
 };
 
 // What stands under a name, the name itself not followed.
@@ -79,15 +115,22 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Reads a whole regular file. Folders, FIFOs and devices are refused
-  // without blocking; a file longer than max_size is refused from its
-  // length, before any of it is read (error_number EFBIG). A file whose
-  // length is not known in advance (shown as empty, as under /proc) is
-  // read to its end within max_size.
-  virtual FileContent ReadFileContent(const std::string& path,
-                                      int64_t max_size) = 0;
+  // Reads a whole regular file into file, reusing its storage when large
+  // enough. Folders, FIFOs and devices are refused without blocking; a
+  // file longer than max_size is refused from its length, before any of
+  // it is read (error_number EFBIG). A file whose length is not known in
+  // advance (shown as empty, as under /proc) is read to its end within
+  // max_size.
+  virtual void ReadFileInto(const std::string& path, int64_t max_size,
+                            FileContent& file) = 0;
+  FileContent ReadFileContent(const std::string& path, int64_t max_size) {
+    FileContent file;
+    ReadFileInto(path, max_size, file);
+    return file;
+  }
   std::vector<uint8_t> ReadFile(const std::string& path, int64_t max_size) {
-    return ReadFileContent(path, max_size).bytes;
+    const FileContent file = ReadFileContent(path, max_size);
+    return {file.bytes.begin(), file.bytes.end()};
   }
 
   // Creates a new, empty file in folder (a folder part ending in its
@@ -106,6 +149,11 @@ class FileSystem {
 
   // Flushes a folder's entries (a rename in it) to the storage device.
   virtual void SyncFolder(const std::string& folder) = 0;
+
+  // Flushes the files left to it by SyncLater, and their names, to the
+  // storage device. Throws the first failure after trying them all; the
+  // files are no longer held either way.
+  virtual void SyncDeferred() = 0;
 
   // What stands under path; kNone when nothing does.
   virtual FileEntry LookUp(const std::string& path) = 0;

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <random>
+#include <map>
 #include <utility>
 
 #include "platform/posix_temp_cleanup.h"
@@ -58,18 +61,36 @@ size_t ReadFully(int fd, const std::string& name, uint8_t* data,
   return done;
 }
 
+// One writev for all the pieces; a short write goes on from where it
+// stopped.
 void WriteFully(int fd, const std::string& name,
-                std::span<const uint8_t> data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+                std::span<const std::span<const uint8_t>> pieces) {
+  std::vector<iovec> vectors;
+  vectors.reserve(pieces.size());
+  for (std::span<const uint8_t> piece : pieces) {
+    if (piece.empty()) continue;
+    vectors.push_back({const_cast<uint8_t*>(piece.data()), piece.size()});
+  }
+  size_t first = 0;
+  while (first < vectors.size()) {
+    const int count =
+        static_cast<int>(std::min<size_t>(vectors.size() - first, IOV_MAX));
+    const ssize_t put = ::writev(fd, vectors.data() + first, count);
     if (put < 0) {
       if (errno == EINTR) continue;
       ThrowSystemError(name);
     }
     // A write that takes nothing without an error would loop forever.
     if (put == 0) throw FileError(name, ENOSPC);
-    done += static_cast<size_t>(put);
+    auto left = static_cast<size_t>(put);
+    while (first < vectors.size() && left >= vectors[first].iov_len) {
+      left -= vectors[first].iov_len;
+      ++first;
+    }
+    if (left > 0) {
+      vectors[first].iov_base = static_cast<uint8_t*>(vectors[first].iov_base) + left;
+      vectors[first].iov_len -= left;
+    }
   }
 }
 
@@ -94,9 +115,12 @@ class PosixWritableFile : public WritableFile {
  public:
   // unnamed_in set: fd is an unnamed file, to be named in that folder on
   // Close.
-  PosixWritableFile(int fd, std::string path, bool owns_fd,
+  // fs: where SyncLater leaves the flush; none for a stream.
+  PosixWritableFile(PosixFileSystem* fs, int fd, std::string path,
+                    bool owns_fd,
                     std::optional<std::string> unnamed_in = std::nullopt)
-      : fd_(fd),
+      : fs_(fs),
+        fd_(fd),
         path_(std::move(path)),
         owns_fd_(owns_fd),
         unnamed_in_(std::move(unnamed_in)) {}
@@ -104,23 +128,40 @@ class PosixWritableFile : public WritableFile {
     if (owns_fd_ && fd_ >= 0) ::close(fd_);
   }
 
+  using WritableFile::Append;
+
   PendingTempName& pending() { return pending_; }
   void Adopt(int fd) { fd_ = fd; }
 
   const std::string& path() const override { return path_; }
 
-  void Append(std::span<const uint8_t> data) override {
+  void Append(std::span<const std::span<const uint8_t>> pieces) override {
     if (fd_ < 0) throw FileError(path_, EBADF);
-    WriteFully(fd_, path_, data);
+    WriteFully(fd_, path_, pieces);
   }
 
-  void LimitPermissions(uint32_t allowed) override {
+  void SetAccess(const FileAccess& access) override {
     if (fd_ < 0) throw FileError(path_, EBADF);
-    struct stat st;
-    if (::fstat(fd_, &st) != 0 ||
-        ::fchmod(fd_, st.st_mode & 0777 & allowed) != 0) {
-      ThrowSystemError(path_);
+    // The owner first: only then do the bits mean what they meant on the
+    // source. A user may give a file only their own id and their groups;
+    // the rest is skipped, leaving the file theirs.
+    if (access.owner && access.group &&
+        ::fchown(fd_, *access.owner, *access.group) != 0) {
+      if (::fchown(fd_, static_cast<uid_t>(-1), *access.group) != 0 &&
+          errno != EPERM) {
+        ThrowSystemError(path_);
+      }
     }
+    if (::fchmod(fd_, access.permissions & 0777) != 0) ThrowSystemError(path_);
+  }
+
+  void SetModified(const FileTime& modified) override {
+    if (fd_ < 0) throw FileError(path_, EBADF);
+    const timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(modified.seconds),
+         static_cast<long>(modified.nanoseconds)}};
+    if (::futimens(fd_, times) != 0) ThrowSystemError(path_);
   }
 
   void Sync() override {
@@ -128,21 +169,35 @@ class PosixWritableFile : public WritableFile {
     if (::fsync(fd_) != 0) ThrowSystemError(path_);
   }
 
+  void SyncLater() override {
+    if (fd_ < 0 || fs_ == nullptr) throw FileError(path_, EBADF);
+    fs_->KeepForSync(fd_, path_);
+  }
+
+  bool Unnamed() const override { return unnamed_in_.has_value(); }
+
+  void CloseAs(const std::string& path) override {
+    if (!owns_fd_ || fd_ < 0 || !unnamed_in_) throw FileError(path, EBADF);
+    if (::linkat(AT_FDCWD, FdLink().c_str(), AT_FDCWD, path.c_str(),
+                 AT_SYMLINK_FOLLOW) != 0) {
+      ThrowSystemError(path);
+    }
+    path_ = path;
+    unnamed_in_.reset();
+    CloseDescriptor();
+  }
+
   void Close() override {
     if (!owns_fd_ || fd_ < 0) return;
     if (unnamed_in_) GiveName();
-    const int fd = fd_;
-    fd_ = -1;
-    // The descriptor is gone even when close fails; EINTR is no failure
-    // of the data on Linux.
-    if (::close(fd) != 0 && errno != EINTR) ThrowSystemError(path_);
+    CloseDescriptor();
   }
 
  private:
   // The complete file gets its temporary name only now, so an interrupted
   // write leaves nothing behind.
   void GiveName() {
-    const std::string fd_link = "/proc/self/fd/" + std::to_string(fd_);
+    const std::string fd_link = FdLink();
     for (int attempt = 0;; ++attempt) {
       std::string name = TempName(*unnamed_in_);
       pending_.Hold(name);
@@ -157,6 +212,17 @@ class PosixWritableFile : public WritableFile {
     }
   }
 
+  std::string FdLink() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+  void CloseDescriptor() {
+    const int fd = fd_;
+    fd_ = -1;
+    // The descriptor is gone even when close fails; EINTR is no failure
+    // of the data on Linux.
+    if (::close(fd) != 0 && errno != EINTR) ThrowSystemError(path_);
+  }
+
+  PosixFileSystem* fs_;
   int fd_;
   std::string path_;
   bool owns_fd_;
@@ -177,33 +243,36 @@ int OpenUnnamed(const std::string& folder) {
   ThrowSystemError(name);
 }
 
-// Reads to the end of a stream or of a file of unknown length; beyond
-// max_size bytes an EFBIG FileError.
-std::vector<uint8_t> ReadToEnd(int fd, const std::string& name,
-                               int64_t max_size) {
-  std::vector<uint8_t> content;
+// Reads to the end of a stream or of a file of unknown length into
+// file; beyond max_size bytes an EFBIG FileError.
+void ReadToEnd(int fd, const std::string& name, int64_t max_size,
+               FileContent& file) {
+  // Room for one byte past the limit, to tell "at the limit" from
+  // "beyond it".
+  const size_t limit = static_cast<size_t>(max_size) + 1;
+  size_t room = std::min<size_t>(limit, 65536);
+  ByteStorage storage;
+  uint8_t* data = storage.Reserve(room);
   size_t size = 0;
   for (;;) {
-    if (content.size() == size) {
-      // Room for one byte past the limit, to tell "at the limit" from
-      // "beyond it".
-      const size_t limit = static_cast<size_t>(max_size) + 1;
-      if (size >= limit) ThrowTooLarge(name, max_size);
-      content.resize(std::min(limit, std::max<size_t>(size * 2, 65536)));
-    }
-    const size_t got =
-        ReadFully(fd, name, content.data() + size, content.size() - size);
-    size += got;
-    if (size < content.size()) break;  // the end came before the limit
+    size += ReadFully(fd, name, data + size, room - size);
+    if (size < room) break;  // the end came before the limit
+    if (size >= limit) ThrowTooLarge(name, max_size);
+    room = std::min(limit, room * 2);
+    ByteStorage grown;
+    std::memcpy(grown.Reserve(room), data, size);
+    storage = std::move(grown);
+    data = storage.Reserve(room);
   }
-  content.resize(size);
-  return content;
+  file.storage = std::move(storage);
+  file.bytes = {data, size};
 }
 
 }  // namespace
 
-FileContent PosixFileSystem::ReadFileContent(const std::string& path,
-                                             int64_t max_size) {
+void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
+                                   FileContent& file) {
+  file.bytes = {};
   // O_NONBLOCK: opening a FIFO must not wait for a writer, nor a device
   // for its line; regular files ignore the flag.
   ScopedFd fd(::open(path.c_str(),
@@ -215,24 +284,21 @@ FileContent PosixFileSystem::ReadFileContent(const std::string& path,
   if (!S_ISREG(st.st_mode)) {
     throw FileError(path, EINVAL, "not a regular file");
   }
-  FileContent file;
-  file.permissions = st.st_mode & 0777;
+  file.access = FileAccess{st.st_mode & 0777u, st.st_uid, st.st_gid};
+  file.modified = FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   file.identity = IdentityOf(st);
   // A length of zero may only mean "not known in advance" (/proc).
-  if (st.st_size == 0) {
-    file.bytes = ReadToEnd(fd.get(), path, max_size);
-    return file;
-  }
+  if (st.st_size == 0) return ReadToEnd(fd.get(), path, max_size, file);
   if (st.st_size > max_size) ThrowTooLarge(path, max_size);
-  file.bytes.resize(static_cast<size_t>(st.st_size));
-  const size_t got =
-      ReadFully(fd.get(), path, file.bytes.data(), file.bytes.size());
-  // A file that shrank or grew while being read gives no whole content.
-  uint8_t extra;
-  if (got != file.bytes.size() || ReadFully(fd.get(), path, &extra, 1) != 0) {
+  // One read for the whole file, and one byte more to see that it ends
+  // there: a file that shrank or grew while being read gives no whole
+  // content.
+  const auto size = static_cast<size_t>(st.st_size);
+  uint8_t* data = file.storage.Reserve(size + 1);
+  if (ReadFully(fd.get(), path, data, size + 1) != size) {
     throw FileError(path, EIO, "file changed while being read");
   }
-  return file;
+  file.bytes = {data, size};
 }
 
 PosixFileSystem::PosixFileSystem(TempFiles temp_files)
@@ -243,13 +309,13 @@ std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(
   if (temp_files_ == TempFiles::kUnnamedFirst) {
     const int fd = OpenUnnamed(folder);
     if (fd >= 0) {
-      return std::make_unique<PosixWritableFile>(fd, std::string(), true,
-                                                 folder);
+      return std::make_unique<PosixWritableFile>(this, fd, std::string(),
+                                                 true, folder);
     }
   }
   for (int attempt = 0;; ++attempt) {
     std::string path = TempName(folder);
-    auto file = std::make_unique<PosixWritableFile>(-1, path, true);
+    auto file = std::make_unique<PosixWritableFile>(this, -1, path, true);
     // Held before it exists, so that no moment leaves it unheld.
     file->pending().Hold(path);
     // 0666 under the umask: the file becomes the output as it is.
@@ -291,6 +357,34 @@ void PosixFileSystem::SyncFolder(const std::string& folder) {
   ScopedFd fd(::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.get() < 0) ThrowSystemError(name);
   if (::fsync(fd.get()) != 0) ThrowSystemError(name);
+}
+
+void PosixFileSystem::SyncDeferred() {
+  std::optional<FileError> first_failure;
+  for (const auto& [device, fd] : deferred_) {
+    // One syncfs per file system writes every file left to it. It reports
+    // a write-back error met since the descriptor was opened, that is
+    // since before the first of those files was written (Linux 5.8 on).
+    if (::syncfs(fd) != 0 && !first_failure) {
+      first_failure = FileError("", errno);
+    }
+    ::close(fd);
+  }
+  deferred_.clear();
+  if (first_failure) throw *first_failure;
+}
+
+void PosixFileSystem::KeepForSync(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) ThrowSystemError(path);
+  if (deferred_.contains(st.st_dev)) return;
+  const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (kept < 0) ThrowSystemError(path);
+  deferred_.emplace(st.st_dev, kept);
+}
+
+PosixFileSystem::~PosixFileSystem() {
+  for (const auto& [device, fd] : deferred_) ::close(fd);
 }
 
 FileEntry PosixFileSystem::LookUp(const std::string& path) {
@@ -355,18 +449,19 @@ PosixStandardStreams::PosixStandardStreams(int input_fd, int output_fd)
 FileContent PosixStandardStreams::ReadInput(const std::string& name,
                                             int64_t max_size) {
   FileContent input;
-  input.bytes = ReadToEnd(input_fd_, name, max_size);
+  ReadToEnd(input_fd_, name, max_size, input);
   // Redirected from a file: its outputs are no more open than it is.
   struct stat st;
   if (::fstat(input_fd_, &st) == 0 && S_ISREG(st.st_mode)) {
-    input.permissions = st.st_mode & 0777;
+    input.access = FileAccess{st.st_mode & 0777u, std::nullopt, std::nullopt};
   }
   return input;
 }
 
 std::unique_ptr<WritableFile> PosixStandardStreams::Output(
     const std::string& name) {
-  return std::make_unique<PosixWritableFile>(output_fd_, name, false);
+  return std::make_unique<PosixWritableFile>(nullptr, output_fd_, name,
+                                             false);
 }
 
 }  // namespace dunra

@@ -2,6 +2,9 @@
 #ifndef DUNRA_PLATFORM_POSIX_FILE_SYSTEM_H_
 #define DUNRA_PLATFORM_POSIX_FILE_SYSTEM_H_
 
+#include <sys/types.h>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,23 +21,32 @@ enum class TempFiles { kUnnamedFirst, kNamedOnly };
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedFirst);
+  ~PosixFileSystem() override;
+  PosixFileSystem(const PosixFileSystem&) = delete;
+  PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-  FileContent ReadFileContent(const std::string& path,
-                              int64_t max_size) override;
+  void ReadFileInto(const std::string& path, int64_t max_size,
+                    FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncFolder(const std::string& folder) override;
+  void SyncDeferred() override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::string FinalPath(const std::string& path) override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
   std::optional<int64_t> ModificationTime(const std::string& path) override;
 
+ // For a file's SyncLater: keeps a descriptor of its file system, one
+  // per file system, opened before the file was written.
+  void KeepForSync(int fd, const std::string& path);
+
  private:
   TempFiles temp_files_;
+  std::map<dev_t, int> deferred_;  // device -> descriptor for syncfs
 };
 
 // Standard streams over descriptors the caller keeps open.

@@ -80,8 +80,14 @@ TEST_F(PosixFileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   dir_.Write("private", "x");
   ASSERT_EQ(::chmod((dir_ / "private").c_str(), 0600), 0);
   ASSERT_EQ(::link((dir_ / "private").c_str(), (dir_ / "hard").c_str()), 0);
+  const timespec times[2] = {{0, UTIME_OMIT}, {1'000'000'000, 5}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "private").c_str(), times, 0), 0);
   const FileContent file = fs_.ReadFileContent(dir_ / "private", 10);
-  EXPECT_EQ(file.permissions, 0600u);
+  ASSERT_TRUE(file.access.has_value());
+  EXPECT_EQ(file.access->permissions, 0600u);
+  EXPECT_EQ(file.access->owner, ::geteuid());
+  EXPECT_EQ(file.access->group, ::getegid());
+  EXPECT_EQ(file.modified, (FileTime{1'000'000'000, 5}));
   ASSERT_TRUE(file.identity.has_value());
   EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, file.identity);
 }
@@ -137,6 +143,28 @@ TEST_F(PosixFileSystemTest, TempFilesAreNewUniqueAndTakeTheUsualMode) {
     fs.RemoveFile(a->path());
     fs.RemoveFile(b->path());
   }
+}
+
+// Pieces go out in gathered writes, beyond the system's limit of pieces
+// per call too; an unnamed file takes its final name only where none is.
+TEST_F(PosixFileSystemTest, WritesPiecesTogetherAndNamesAnUnnamedFileWithoutReplacing) {
+  std::vector<uint8_t> one_byte = Bytes("x");
+  const std::vector<uint8_t> empty;
+  std::vector<std::span<const uint8_t>> pieces(3000, one_byte);
+  pieces[1500] = empty;
+  dir_.Write("taken", "older");
+  auto file = fs_.NewTempFile(dir_.path());
+  ASSERT_TRUE(file->Unnamed());
+  file->SyncLater();
+  file->Append(pieces);
+  EXPECT_EQ(ErrorOf([&] { file->CloseAs(dir_ / "taken"); }), EEXIST);
+  EXPECT_EQ(dir_.Read("taken"), Bytes("older"));
+  file->CloseAs(dir_ / "new");
+  EXPECT_EQ(file->path(), dir_ / "new");
+  EXPECT_EQ(dir_.Read("new"), std::vector<uint8_t>(2999, 'x'));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"new", "taken"}));
+  fs_.SyncDeferred();
+  fs_.SyncDeferred();  // nothing left: nothing to do
 }
 
 // A program ended by a signal while writing, or between naming its
@@ -211,8 +239,10 @@ TEST(PosixStandardStreams, ReadsAStreamToItsEndUpToTheLimit) {
     });
     std::vector<uint8_t> got;
     PosixStandardStreams streams(pipe_fds[0], -1);
-    const int error =
-        ErrorOf([&] { got = streams.ReadInput("-", c.limit).bytes; });
+    const int error = ErrorOf([&] {
+      const FileContent input = streams.ReadInput("-", c.limit);
+      got.assign(input.bytes.begin(), input.bytes.end());
+    });
     ::close(pipe_fds[0]);
     writer.join();
     if (c.fits) {

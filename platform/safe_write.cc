@@ -1,27 +1,52 @@
 #include "platform/safe_write.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "platform/file_name.h"
 
 namespace dunra {
+namespace {
+
+// Gives an unnamed file its final name straight away, which fails when
+// the name is taken. True when it did.
+bool TryNameWithoutReplacing(WritableFile& file, const std::string& path,
+                             ExistingFile existing) {
+  try {
+    file.CloseAs(path);
+    return true;
+  } catch (const FileError& e) {
+    if (e.error_number() != EEXIST || existing == ExistingFile::kKeep) throw;
+    return false;
+  }
+}
+
+}  // namespace
 
 void WriteFileSafely(FileSystem& fs, const std::string& path,
-                     std::initializer_list<std::span<const uint8_t>> pieces,
-                     ExistingFile existing, uint32_t allowed_permissions) {
+                     std::span<const std::span<const uint8_t>> pieces,
+                     const SafeWriteOptions& options) {
   const std::string folder = ExtractFilePath(path);
+  const bool deferred = options.durability == Durability::kSyncLater;
   std::unique_ptr<WritableFile> file = fs.NewTempFile(folder);
   try {
     // Before any content: a private source's content is never readable
     // by others, not even for a moment.
-    if (allowed_permissions != 0777) file->LimitPermissions(allowed_permissions);
-    for (std::span<const uint8_t> piece : pieces) file->Append(piece);
-    file->Sync();
-    file->Close();
-    if (existing == ExistingFile::kReplace) {
-      fs.RenameFile(file->path(), path);
-    } else {
-      fs.RenameFileNoReplace(file->path(), path);
+    if (options.access) file->SetAccess(*options.access);
+    if (deferred) file->SyncLater();
+    file->Append(pieces);
+    if (options.modified) file->SetModified(*options.modified);
+    if (!deferred) file->Sync();
+    if (!file->Unnamed() ||
+        !TryNameWithoutReplacing(*file, path, options.existing)) {
+      // An older file is replaced only by content already on disk.
+      if (deferred) file->Sync();
+      file->Close();
+      if (options.existing == ExistingFile::kReplace) {
+        fs.RenameFile(file->path(), path);
+      } else {
+        fs.RenameFileNoReplace(file->path(), path);
+      }
     }
   } catch (...) {
     // An unnamed file (no path yet) goes with its descriptor.
@@ -34,6 +59,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     throw;
   }
   file.reset();  // in place: no name left for a signal to remove
+  if (deferred) return;  // the name is flushed with the file
   // The new file is complete and in place; making its name durable is
   // worth trying, but a folder that cannot be flushed loses nothing.
   try {

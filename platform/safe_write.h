@@ -1,13 +1,15 @@
 // Writing a file so that a failure never costs the user an older file of
 // that name: the content goes to a temporary file in the same folder,
-// every write is checked, the file is flushed to disk and only then
-// renamed over the name. On any failure the temporary file is removed and
-// an older file stays exactly as it was.
+// every write is checked, and the file takes the name only when complete.
+// An older file of the name is replaced only by a file already flushed to
+// disk. On any failure the temporary file is removed and an older file
+// stays exactly as it was.
 #ifndef DUNRA_PLATFORM_SAFE_WRITE_H_
 #define DUNRA_PLATFORM_SAFE_WRITE_H_
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,16 +22,39 @@ enum class ExistingFile {
   kKeep,     // an older file makes the write fail with EEXIST
 };
 
-// Writes the pieces, in order, as the whole content of path. Throws the
-// FileError of the step that failed. The name may be the file the content
-// was read from: it is replaced only by the complete new file. The new
-// file has a new file's permissions less those not in allowed_permissions
-// (pass the source's, so that an output is never more open than what it
-// was made from).
+enum class Durability {
+  // Flushed before it takes the name, and the name after.
+  kSyncNow,
+  // A file that replaces nothing is left to FileSystem::SyncDeferred: if
+  // the machine stops first, no older data is lost. One that replaces an
+  // older file is still flushed before it takes the name.
+  kSyncLater,
+};
+
+struct SafeWriteOptions {
+  ExistingFile existing = ExistingFile::kReplace;
+  Durability durability = Durability::kSyncNow;
+  // Set: the file gets these permission bits and owner before any content
+  // is written (pass the source's, so that an output is never more open
+  // than what it was made from). None: a new file's.
+  std::optional<FileAccess> access;
+  // Set: the file's modification time.
+  std::optional<FileTime> modified;
+};
+
+// Writes the pieces, in order and in one gathered write, as the whole
+// content of path. Throws the FileError of the step that failed. The name
+// may be the file the content was read from: it is replaced only by the
+// complete new file.
 void WriteFileSafely(FileSystem& fs, const std::string& path,
-                     std::initializer_list<std::span<const uint8_t>> pieces,
-                     ExistingFile existing = ExistingFile::kReplace,
-                     uint32_t allowed_permissions = 0777);
+                     std::span<const std::span<const uint8_t>> pieces,
+                     const SafeWriteOptions& options = {});
+inline void WriteFileSafely(
+    FileSystem& fs, const std::string& path,
+    std::initializer_list<std::span<const uint8_t>> pieces,
+    const SafeWriteOptions& options = {}) {
+  WriteFileSafely(fs, path, {pieces.begin(), pieces.size()}, options);
+}
 
 }  // namespace dunra
 

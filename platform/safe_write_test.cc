@@ -1,5 +1,8 @@
 #include "platform/safe_write.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,10 +23,14 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 class SafeWriteTest : public ::testing::Test {
  protected:
   // Writes "head" + "tail" to out; returns the errno it failed with, or 0.
-  int WriteOut(ExistingFile existing = ExistingFile::kReplace) {
+  int WriteOut(ExistingFile existing = ExistingFile::kReplace,
+               Durability durability = Durability::kSyncNow) {
     const std::vector<uint8_t> head = Bytes("head"), tail = Bytes("tail");
     try {
-      WriteFileSafely(fs_, dir_ / "out", {head, tail}, existing);
+      SafeWriteOptions options;
+      options.existing = existing;
+      options.durability = durability;
+      WriteFileSafely(fs_, dir_ / "out", {head, tail}, options);
     } catch (const FileError& e) {
       return e.error_number();
     }
@@ -61,39 +68,107 @@ TEST_F(SafeWriteTest, KeepsAnOlderFileWhenAskedTo) {
 TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
   struct Case {
     FaultStep step;
-    int skip;
     int error_number;
   };
   const Case cases[] = {
-      {FaultStep::kCreate, 0, EACCES},
-      {FaultStep::kWrite, 0, ENOSPC},       // the first piece
-      {FaultStep::kWrite, 1, ENOSPC},       // the second piece
-      {FaultStep::kShortWrite, 1, ENOSPC},  // half of the second piece
-      {FaultStep::kSync, 0, EIO},
-      {FaultStep::kClose, 0, EIO},
-      {FaultStep::kRename, 0, EBUSY},
+      {FaultStep::kCreate, EACCES},
+      {FaultStep::kWrite, ENOSPC},
+      {FaultStep::kShortWrite, ENOSPC},  // half of the gathered pieces
+      {FaultStep::kSync, EIO},
+      {FaultStep::kClose, EIO},
+      {FaultStep::kRename, EBUSY},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(FaultStepName(c.step)) + " after " +
-                 std::to_string(c.skip));
     for (ExistingFile existing : {ExistingFile::kReplace, ExistingFile::kKeep}) {
-      dir_.Write("older", "older content");
-      real_.RenameFile(dir_ / "older", dir_ / "out");
-      if (existing == ExistingFile::kKeep) real_.RemoveFile(dir_ / "out");
-      fs_.FailAt(c.step, c.skip, c.error_number);
-      EXPECT_EQ(WriteOut(existing), c.error_number);
-      if (existing == ExistingFile::kReplace) {
-        EXPECT_EQ(dir_.Read("out"), Bytes("older content"));
-        EXPECT_EQ(dir_.Names(), std::vector<std::string>{"out"});
-      } else {
-        EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+      for (Durability durability : {Durability::kSyncNow, Durability::kSyncLater}) {
+        SCOPED_TRACE(std::string(FaultStepName(c.step)) +
+                     (existing == ExistingFile::kKeep ? ", keep" : ", replace") +
+                     (durability == Durability::kSyncLater ? ", sync later" : ""));
+        dir_.Write("older", "older content");
+        real_.RenameFile(dir_ / "older", dir_ / "out");
+        if (existing == ExistingFile::kKeep) real_.RemoveFile(dir_ / "out");
+        fs_.FailAt(c.step, 0, c.error_number);
+        const int calls_before = fs_.calls(c.step);
+        const int error_number = WriteOut(existing, durability);
+        if (fs_.calls(c.step) == calls_before) {
+          // A new file is neither flushed before SyncDeferred nor renamed.
+          EXPECT_EQ(error_number, 0);
+          EXPECT_TRUE(existing == ExistingFile::kKeep &&
+                      (c.step == FaultStep::kRename ||
+                       (c.step == FaultStep::kSync &&
+                        durability == Durability::kSyncLater)));
+          fs_.ClearFaults();
+          real_.RemoveFile(dir_ / "out");
+          continue;
+        }
+        EXPECT_EQ(error_number, c.error_number);
+        if (existing == ExistingFile::kReplace) {
+          EXPECT_EQ(dir_.Read("out"), Bytes("older content"));
+          EXPECT_EQ(dir_.Names(), std::vector<std::string>{"out"});
+        } else {
+          EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+        }
       }
     }
   }
+  fs_.SyncDeferred();
+}
+
+// A new file takes its name straight from the unnamed file and is flushed
+// only by SyncDeferred; one that replaces an older file is flushed before
+// the rename either way.
+TEST_F(SafeWriteTest, FlushesBeforeReplacingAndLeavesNewFilesToTheDeferredSync) {
+  struct Case {
+    bool older_file;
+    Durability durability;
+    int syncs, renames;
+  };
+  const Case cases[] = {
+      {false, Durability::kSyncNow, 1, 0},
+      {true, Durability::kSyncNow, 1, 1},
+      {false, Durability::kSyncLater, 0, 0},
+      {true, Durability::kSyncLater, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.older_file) + " " +
+                 std::to_string(c.durability == Durability::kSyncLater));
+    if (c.older_file) dir_.Write("out", "older");
+    FakeFileSystem fs(real_);
+    const std::vector<uint8_t> content = Bytes("new");
+    SafeWriteOptions options;
+    options.durability = c.durability;
+    WriteFileSafely(fs, dir_ / "out", {content}, options);
+    EXPECT_EQ(fs.calls(FaultStep::kSync), c.syncs);
+    EXPECT_EQ(fs.calls(FaultStep::kRename), c.renames);
+    EXPECT_EQ(dir_.Read("out"), content);
+    EXPECT_EQ(dir_.Names(), std::vector<std::string>{"out"});
+    fs.SyncDeferred();
+    real_.RemoveFile(dir_ / "out");
+  }
+}
+
+TEST_F(SafeWriteTest, GivesTheFileTheSourcesAccessAndTime) {
+  const mode_t old_mask = ::umask(077);
+  const std::vector<uint8_t> content = Bytes("content");
+  const FileTime modified = {1'000'000'000, 123'456'789};
+  for (const uint32_t permissions : {0755u, 0640u, 0400u}) {
+    SCOPED_TRACE(permissions);
+    SafeWriteOptions options;
+    options.access = FileAccess{permissions, ::geteuid(), ::getegid()};
+    options.modified = modified;
+    WriteFileSafely(fs_, dir_ / "out", {content}, options);
+    struct stat st;
+    ASSERT_EQ(::stat((dir_ / "out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, permissions);
+    EXPECT_EQ((FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}), modified);
+  }
+  ::umask(old_mask);
 }
 
 TEST_F(SafeWriteTest, ReportsTheFirstFailureWhenCleaningUpFailsToo) {
-  // A rename fails once the temporary file has a name to remove.
+  // A rename fails once the temporary file has a name to remove; only an
+  // older file is renamed over.
+  dir_.Write("out", "older");
   fs_.FailAt(FaultStep::kRename);
   fs_.FailAt(FaultStep::kRemove);
   EXPECT_EQ(WriteOut(), EBUSY);
