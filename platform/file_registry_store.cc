@@ -76,12 +76,12 @@ std::optional<RegFile> FileRegistryStore::Load() {
   }
   std::vector<uint8_t> bytes;
   try {
-    FileContent content = fs_.ReadFileContent(file_path_, kMaxRegistryFileSize);
-    bytes = std::move(content.bytes);
-    permissions_ = content.permissions;
+    const FileContent content = fs_.ReadFileContent(file_path_, kMaxRegistryFileSize);
+    bytes.assign(content.bytes.begin(), content.bytes.end());
+    access_ = content.access;
   } catch (const FileError& error) {
     if (error.error_number() == ENOENT) {
-      permissions_ = 0777;
+      access_.reset();
       return RegFile();
     }
     last_failure_ = file_path_ + ": " + error.what();
@@ -100,13 +100,13 @@ bool FileRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
   try {
     // A linked store is the user's arrangement: its target is rewritten
-    // and the link stays. The rewritten file keeps the mode read with the
-    // old one as far as a new file's allows (a private store stays private).
+    // and the link stays. The rewritten file keeps the mode and owner read
+    // with the old one (a private store stays private).
     const std::string target = fs_.FinalPath(file_path_);
     MakeFolders(fs_, ExtractFilePath(target));
     WriteFileSafely(fs_, target,
                     {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
-                    ExistingFile::kReplace, permissions_);
+                    {.access = access_});
   } catch (const FileError& error) {
     last_failure_ = error.path() + ": " + error.what();
     return false;

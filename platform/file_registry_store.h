@@ -45,7 +45,7 @@ class FileRegistryStore : public RegistryStore {
   RegistryRoot root_ = RegistryRoot::kCurrentUser;
   std::optional<std::string> current_key_;
   std::string last_failure_;
-  uint32_t permissions_ = 0777;  // of the file as last loaded
+  std::optional<FileAccess> access_;  // of the file as last loaded
 };
 
 }  // namespace dunra

@@ -47,7 +47,8 @@ TEST_F(PosixTrashTest, TrashedFilesKeepTheirContentUnderUniqueNamesWithTheirNote
 
 TEST_F(PosixTrashTest, AFileThatCannotBeMovedStaysAndLeavesNoNote) {
   dir_.Write("a.txt", "kept");
-  fs_.FailAt(FaultStep::kRename, 1, EXDEV);  // the note's rename passes, the file's fails
+  // The note takes its name without a rename; the file's rename fails.
+  fs_.FailAt(FaultStep::kRename, 0, EXDEV);
   EXPECT_THROW(trash_.MoveToTrash(dir_ / "a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));

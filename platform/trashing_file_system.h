@@ -14,8 +14,9 @@ class TrashingFileSystem : public FileSystem {
  public:
   TrashingFileSystem(FileSystem& real, Trash& trash) : real_(real), trash_(trash) {}
 
-  FileContent ReadFileContent(const std::string& path, int64_t max_size) override {
-    return real_.ReadFileContent(path, max_size);
+  void ReadFileInto(const std::string& path, int64_t max_size,
+                    FileContent& file) override {
+    real_.ReadFileInto(path, max_size, file);
   }
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override {
     return real_.NewTempFile(folder);
@@ -28,6 +29,7 @@ class TrashingFileSystem : public FileSystem {
   }
   void RemoveFile(const std::string& path) override { real_.RemoveFile(path); }
   void SyncFolder(const std::string& folder) override { real_.SyncFolder(folder); }
+  void SyncDeferred() override { real_.SyncDeferred(); }
   FileEntry LookUp(const std::string& path) override { return real_.LookUp(path); }
   bool Exists(const std::string& path) override { return real_.Exists(path); }
   std::string FinalPath(const std::string& path) override { return real_.FinalPath(path); }

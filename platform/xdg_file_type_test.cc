@@ -137,7 +137,7 @@ TEST_F(XdgFileTypeTest, MissingRefreshersAreSkipped) {
 }
 
 TEST_F(XdgFileTypeTest, AFileThatCannotBeWrittenIsAnError) {
-  fs_.FailAt(FaultStep::kRename, 1, EIO);  // the package, after the icon
+  fs_.FailAt(FaultStep::kClose, 1, EIO);  // naming the package, after the icon
   EXPECT_THROW(Register(), FileError);
   EXPECT_TRUE(tools_.runs.empty());
   fs_.FailAt(FaultStep::kMakeFolder, 0, EACCES);  // folders go through the seam too
