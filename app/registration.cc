@@ -40,36 +40,14 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
   registry.WriteString("", IconLocation(program_path));
 }
 
-XdgFileType DunXdgFileType(const std::string& program_path,
-                           std::span<const uint8_t> icon_png) {
-  return XdgFileType{
-      .mime_type = kDunMimeType,
-      .glob = std::string("*") + kDunExtension,
-      .comment = kDunTypeDescription,
-      .application_id = "dunra",
-      .application_name = "Dunra",
-      .program_path = program_path,
-      .icon_png = {icon_png.begin(), icon_png.end()},
-  };
-}
-
 RegistrationError::RegistrationError(const std::string& value_name)
     : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
 
-void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
-                      std::span<const uint8_t> icon_png) {
+void RegisterInRegistry(RegistryStore& registry, const std::string& program_path) {
   try {
-    WriteFileTypeRegistration(targets.registry, program_path);
+    WriteFileTypeRegistration(registry, program_path);
   } catch (const RegistryError& error) {
     throw RegistrationError(error.value_name());
-  }
-  if (targets.data_home.empty()) return;
-  try {
-    RegisterXdgFileType(targets.file_system, targets.tools, targets.data_home,
-                        DunXdgFileType(program_path, icon_png));
-  } catch (const FileError&) {
-    // Shown as a refused registry write would be.
-    throw RegistrationError("");
   }
 }
 
