@@ -11,8 +11,8 @@
 #   cli                -> commands, codec, platform interfaces
 #   fuzz               -> codec, reg_export;  bench -> codec
 # Further rules:
-#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/ and in
-#     platform/win32_* files.
+#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
+#     platform/win32_* files and in tests named win32_*.
 #   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
 #     only in platform/, the programs' main files and tests.
 #   - Fakes and test helpers only in tests.
@@ -57,7 +57,7 @@ set(test_sources cli/dun_process.h cli/dun_process.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
-  if(name MATCHES "(_test\\.cc|_test_util\\.h)$" OR name MATCHES "^fake_"
+  if(name MATCHES "(_test\\.cc|_test\\.h|_test_util\\.h)$" OR name MATCHES "^fake_"
      OR name MATCHES "^(temp_folder|qt_test_environment)\\.(h|cc)$"
      OR path MATCHES "^(fuzz|bench)/" OR path IN_LIST test_sources)
     set(${out} TRUE PARENT_SCOPE)
@@ -121,7 +121,8 @@ foreach(layer IN LISTS layers)
         string(TOLOWER "${header}" lower)
         if(lower MATCHES "^(windows|winuser|winbase|windowsx|shellapi|shlobj|shlwapi|commctrl|commdlg|winreg|objbase|ole2|mmsystem)\\.h$"
            AND NOT layer STREQUAL "gui_win32"
-           AND NOT (layer STREQUAL "platform" AND name MATCHES "^win32_"))
+           AND NOT (layer STREQUAL "platform" AND name MATCHES "^win32_")
+           AND NOT (in_test AND name MATCHES "^win32_"))
           list(APPEND failures "${where}: Win32 header outside gui_win32/ and platform/win32_*: ${edge}")
         endif()
         continue()
