@@ -43,7 +43,8 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
 RegistrationError::RegistrationError(const std::string& value_name)
     : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
 
-void RegisterInRegistry(RegistryStore& registry, const std::string& program_path) {
+void RegisterFileTypeValues(RegistryStore& registry,
+                            const std::string& program_path) {
   try {
     WriteFileTypeRegistration(registry, program_path);
   } catch (const RegistryError& error) {

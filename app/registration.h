@@ -46,11 +46,12 @@ class RegistrationError : public std::runtime_error {
   explicit RegistrationError(const std::string& value_name);
 };
 
-// The four values as start-up writes them: a refused write throws
-// RegistrationError.
-void RegisterInRegistry(RegistryStore& registry, const std::string& program_path);
+// The four values alone, a refused write thrown as RegistrationError:
+// what start-up runs where no desktop keeps a database of file types.
+void RegisterFileTypeValues(RegistryStore& registry,
+                            const std::string& program_path);
 
-// What start-up runs on a freedesktop system: the four values, then the desktop files under
+// What start-up runs: the four values, then the desktop files under
 // data_home. A failure of either throws RegistrationError.
 struct RegistrationTargets {
   RegistryStore& registry;

@@ -1,4 +1,4 @@
-// The desktop's side of the registration, for freedesktop systems.
+// The desktop's side of the registration, where there is one.
 #include "app/registration.h"
 
 namespace dunra {
@@ -18,7 +18,7 @@ XdgFileType DunXdgFileType(const std::string& program_path,
 
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
-  RegisterInRegistry(targets.registry, program_path);
+  RegisterFileTypeValues(targets.registry, program_path);
   if (targets.data_home.empty()) return;
   try {
     RegisterXdgFileType(targets.file_system, targets.tools, targets.data_home,

@@ -15,23 +15,10 @@
 #include "gui_win32/win32_system_beep.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_program_path.h"
 #include "platform/win32_registry_store.h"
 
 namespace {
-
-// The running program's full path, however long.
-std::string ProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return dunra::Utf8(path);
-    }
-    path.resize(path.size() * 2);
-  }
-}
 
 // The arguments after the program's name, as UTF-8.
 std::vector<std::string> Arguments() {
@@ -62,7 +49,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       .beep = beep,
       .directory_lookup = directory_lookup,
       .animation = dunra::ProgramAnimation(),
-      .register_file_type = [&] { dunra::RegisterInRegistry(registry, ProgramPath()); },
+      .register_file_type =
+          [&] {
+            dunra::RegisterFileTypeValues(registry, dunra::RunningProgramPath());
+          },
   };
   const std::vector<std::string> arguments = Arguments();
   return dunra::RunShowingStartupFailure(message_box, [&] {
