@@ -9,22 +9,11 @@
 #include "app/registration.h"
 #include "platform/win32_program_path.h"
 #include "platform/win32_registry_store.h"
+#include "platform/win32_registry_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
 namespace {
-
-std::optional<std::string> DefaultValue(const std::wstring& key) {
-  wchar_t data[1024];
-  DWORD size = sizeof(data);
-  DWORD type = 0;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_ANY, &type, data,
-                   &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return std::nullopt;
-  }
-  return NarrowToUtf8(data);
-}
 
 TEST(Win32Registration, NamesTheRunningProgramAndTheIconBesideIt) {
   const std::string program = RunningProgramPath();

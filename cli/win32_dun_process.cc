@@ -46,10 +46,7 @@ HANDLE OpenInherited(const fs::path& path, bool write) {
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
                             const std::vector<std::string>& args,
                             const std::string& input) {
-  const fs::path in_path = scratch / "stdin";
-  const fs::path out_path = scratch / "stdout";
-  const fs::path err_path = scratch / "stderr";
-  WriteWholeFile(in_path, input);
+  const StandardFiles files = PrepareStandardFiles(scratch, input);
   const std::string program = RunningProgramPath();
   const std::wstring dun =
       WidePath(program.substr(0, program.find_last_of('\\') + 1) + "dun.exe");
@@ -59,9 +56,9 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = OpenInherited(in_path, false);
-  startup.hStdOutput = OpenInherited(out_path, true);
-  startup.hStdError = OpenInherited(err_path, true);
+  startup.hStdInput = OpenInherited(files.in, false);
+  startup.hStdOutput = OpenInherited(files.out, true);
+  startup.hStdError = OpenInherited(files.err, true);
   PROCESS_INFORMATION process{};
   const bool started = CreateProcessW(dun.c_str(), command_line.data(), nullptr, nullptr,
                                       TRUE, 0, nullptr, folder.wstring().c_str(),
@@ -80,8 +77,7 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  result.out = ReadWholeFile(out_path);
-  result.err = ReadWholeFile(err_path);
+  CollectOutput(files, result);
   return result;
 }
 

@@ -17,6 +17,7 @@ target_link_libraries(dunra_registry PUBLIC dunra_platform shell32)
 
 add_executable(win32_platform_test
   safe_write_test.cc
+  win32_console_test.cc
   win32_directory_lookup_test.cc
   win32_extension_code_page_test.cc
   win32_file_system_test.cc

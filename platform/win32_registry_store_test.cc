@@ -6,24 +6,11 @@
 
 #include <optional>
 
+#include "platform/win32_registry_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
 namespace {
-
-// The default value of a key under the classes root, as the system reads
-// it back; nullopt when the key or the value is missing.
-std::optional<std::string> DefaultValue(const std::wstring& key) {
-  wchar_t data[1024];
-  DWORD size = sizeof(data);
-  DWORD type = 0;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_ANY, &type, data,
-                   &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return std::nullopt;
-  }
-  return NarrowToUtf8(data);
-}
 
 void SetDefaultValue(const std::wstring& key, const std::wstring& data) {
   ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ,

@@ -27,7 +27,10 @@ fi
 # dun.ico, the registered icon location beside the program: the Windows
 # build draws it from the same picture as the Linux build, whose copy
 # serves when the window is not part of this build.
-ico=$(ls "$build/gui_win32/dun.ico" build/*/gui_qt/dun.ico 2>/dev/null | head -n 1)
+ico=
+for candidate in "$build/gui_win32/dun.ico" build/*/gui_qt/dun.ico; do
+  if [ -f "$candidate" ]; then ico=$candidate; break; fi
+done
 if [ -z "$ico" ]; then
   echo "windows-dist.sh: no dun.ico built" >&2
   exit 1
