@@ -1,8 +1,10 @@
 #include "cli/dun_process.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 
@@ -11,23 +13,41 @@
 namespace dunra::cli::testing {
 namespace fs = std::filesystem;
 
+fs::path PathFromUtf8(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
 std::map<std::string, std::string> ReadTree(const fs::path& folder) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_regular_file()) {
-      tree[fs::relative(entry.path(), folder).string()] = ReadWholeFile(entry.path());
+      tree[Utf8Of(fs::relative(entry.path(), folder))] = ReadWholeFile(entry.path());
     }
   }
   return tree;
 }
 
+StandardFiles PrepareStandardFiles(const fs::path& scratch, const std::string& input) {
+  StandardFiles files{scratch / "stdin", scratch / "stdout", scratch / "stderr"};
+  WriteWholeFile(files.in, input);
+  return files;
+}
+
+void CollectOutput(const StandardFiles& files, ProcessResult& result) {
+  result.out = ReadWholeFile(files.out);
+  result.err = ReadWholeFile(files.err);
+}
+
+#ifndef _WIN32  // win32_dun_process.cc starts it on Windows
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
                             const std::vector<std::string>& args,
                             const std::string& input) {
-  const fs::path in_path = scratch / "stdin";
-  const fs::path out_path = scratch / "stdout";
-  const fs::path err_path = scratch / "stderr";
-  WriteWholeFile(in_path, input);
+  const StandardFiles files = PrepareStandardFiles(scratch, input);
   const fs::path home = scratch / "home";
   fs::create_directories(home);
 
@@ -50,9 +70,9 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int in = open(files.in.c_str(), O_RDONLY);
+    const int out = open(files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
         dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
       _exit(127);
@@ -64,9 +84,9 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   if (waitpid(pid, &status, 0) != pid) throw std::runtime_error("waitpid failed");
   ProcessResult result;
   result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadWholeFile(out_path);
-  result.err = ReadWholeFile(err_path);
+  CollectOutput(files, result);
   return result;
 }
+#endif
 
 }  // namespace dunra::cli::testing

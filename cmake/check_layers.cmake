@@ -12,7 +12,7 @@
 #   fuzz               -> codec, reg_export;  bench -> codec
 # Further rules:
 #   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
-#     platform/win32_* files and in tests of the Windows build.
+#     platform/win32_* files and in tests named win32_*.
 #   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
 #     only in platform/, the programs' main files and tests.
 #   - Fakes and test helpers only in tests.
@@ -50,7 +50,7 @@ set(pending_edges
 
 set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 # Test code whose name does not say so.
-set(test_sources cli/dun_process.h cli/dun_process.cc)
+set(test_sources cli/dun_process.h cli/dun_process.cc cli/win32_dun_process.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
@@ -117,8 +117,9 @@ foreach(layer IN LISTS layers)
         endif()
         string(TOLOWER "${header}" lower)
         if(lower MATCHES "^(windows|winuser|winbase|windowsx|shellapi|shlobj|shlwapi|commctrl|commdlg|winreg|objbase|ole2|mmsystem)\\.h$"
-           AND NOT layer STREQUAL "gui_win32" AND NOT in_test
-           AND NOT (layer STREQUAL "platform" AND name MATCHES "^win32_"))
+           AND NOT layer STREQUAL "gui_win32"
+           AND NOT (layer STREQUAL "platform" AND name MATCHES "^win32_")
+           AND NOT (in_test AND name MATCHES "^win32_"))
           list(APPEND failures "${where}: Win32 header outside gui_win32/ and platform/win32_*: ${edge}")
         endif()
         continue()

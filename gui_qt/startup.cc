@@ -1,28 +1,22 @@
 #include "gui_qt/startup.h"
 
 #include <QApplication>
-#include <exception>
-
-#include "platform/message_box.h"
 
 namespace dunra {
 
 int RunDunra(const FormServices& services,
              const std::vector<std::string>& arguments) {
-  try {
-    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  const int status = RunShowingStartupFailure(services.message_box, [&] {
     TForm1 form(services, arguments);
     Form1 = &form;
     form.show();
-    const int status = QApplication::exec();
+    const int loop_status = QApplication::exec();
     Form1 = nullptr;
-    return status;
-  } catch (const std::exception& error) {
-    Form1 = nullptr;
-    services.message_box.MessageBox(std::string(error.what()) + ".",
-                                    kApplicationTitle, MB_OK | MB_ICONSTOP);
-    return 0;
-  }
+    return loop_status;
+  });
+  Form1 = nullptr;  // also when the form's constructor threw
+  return status;
 }
 
 }  // namespace dunra

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/startup.h"
 #include "gui_qt/dunra1.h"
 
 namespace dunra {
-
-inline constexpr char kApplicationTitle[] = "Dunra";
 
 // Builds the main window (which dispatches the argument), shows it and runs
 // the event loop until it closes. An exception that escapes is shown as

@@ -1,5 +1,8 @@
 # The Windows build's platform tests and registry store, run under Wine.
 
+# CommandLineToArgvW.
+target_link_libraries(dunra_platform PUBLIC shell32)
+
 add_library(dunra_platform_testing
   fake_file_system.cc
   temp_folder.cc
@@ -14,9 +17,11 @@ target_link_libraries(dunra_registry PUBLIC dunra_platform shell32)
 
 add_executable(win32_platform_test
   safe_write_test.cc
+  win32_console_test.cc
   win32_directory_lookup_test.cc
   win32_extension_code_page_test.cc
   win32_file_system_test.cc
+  win32_program_path_test.cc
 )
 target_link_libraries(win32_platform_test PRIVATE dunra_platform_testing GTest::gtest_main)
 gtest_discover_tests(win32_platform_test PROPERTIES TIMEOUT 120)

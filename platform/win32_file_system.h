@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/standard_streams.h"
 
 namespace dunra {
 
@@ -15,8 +16,11 @@ class Win32FileSystem : public FileSystem {
  public:
   // A source is opened for reading with other readers allowed and
   // writers shut out, so that it cannot change while it is read.
-  std::vector<uint8_t> ReadFile(const std::string& path,
-                                int64_t max_size) override;
+  // Files have no permission bits here: 0666, or 0444 for a read-only
+  // file. The identity is the volume's serial number and the file's
+  // index on it.
+  FileContent ReadFileContent(const std::string& path,
+                              int64_t max_size) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   // Both renames write through: the new name is on disk when they return.
   void RenameFile(const std::string& from, const std::string& to) override;
@@ -26,10 +30,18 @@ class Win32FileSystem : public FileSystem {
   // The renames already wrote the folder through; this only checks that
   // the folder is there.
   void SyncFolder(const std::string& folder) override;
-  // Files have no permission bits here: 0666, or 0444 for a read-only
-  // file.
-  uint32_t FilePermissions(const std::string& path) override;
+  // A symbolic link or junction is kSymlink, its target's identity
+  // read through it; folders and devices (NUL, COM1) are kOther.
+  FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
+};
+
+// The process's standard input and output handles, read and written as
+// raw bytes: no text-mode line ends.
+class Win32StandardStreams : public StandardStreams {
+ public:
+  FileContent ReadInput(const std::string& name, int64_t max_size) override;
+  std::unique_ptr<WritableFile> Output(const std::string& name) override;
 };
 
 }  // namespace dunra

@@ -6,24 +6,11 @@
 
 #include <optional>
 
+#include "platform/win32_registry_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
 namespace {
-
-// The default value of a key under the classes root, as the system reads
-// it back; nullopt when the key or the value is missing.
-std::optional<std::string> DefaultValue(const std::wstring& key) {
-  wchar_t data[1024];
-  DWORD size = sizeof(data);
-  DWORD type = 0;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_ANY, &type, data,
-                   &size) != ERROR_SUCCESS ||
-      type != REG_SZ) {
-    return std::nullopt;
-  }
-  return NarrowToUtf8(data);
-}
 
 void SetDefaultValue(const std::wstring& key, const std::wstring& data) {
   ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ,
@@ -102,7 +89,7 @@ TEST_F(Win32RegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
       store.WriteString("", "misplaced");
       FAIL() << "wrote with no key open";
     } catch (const RegistryError& e) {
-      EXPECT_STREQ(e.what(), "'' の設定に失敗しました");
+      EXPECT_EQ(e.value_name(), "");
     }
   }
   EXPECT_EQ(DefaultValue(L"DUN_auto_file"), std::nullopt);

@@ -1,0 +1,92 @@
+// The main window: three command buttons, the report memo, the status
+// banner, two icons and the banner's timer, as standard controls. It builds
+// them and wires their events to the form's behaviour; the work happens
+// there.
+#ifndef DUNRA_GUI_WIN32_DUNRA1_H_
+#define DUNRA_GUI_WIN32_DUNRA1_H_
+
+#include "gui_win32/windows_api.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/form_behaviour.h"
+#include "gui_win32/win32_report_memo.h"
+
+namespace dunra {
+
+inline constexpr int kClientWidth = 246;
+inline constexpr int kClientHeight = 176;
+
+class TForm1 {
+ public:
+  // Builds the hidden window and its controls, starts the banner's timer,
+  // registers the file type, dispatches the one command-line argument if
+  // there is exactly one and accepts drops. Throws what the registration
+  // throws; the window is then gone again.
+  TForm1(HINSTANCE instance, const FormServices& services,
+         const std::vector<std::string>& arguments);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return window_; }
+  // Shows the window centred and runs the message loop until the window
+  // is closed; returns the loop's exit code.
+  int Run();
+
+  // Event handlers.
+  void Button1Click();
+  void Button3Click();
+  void Button2Click();
+  void Timer1Timer();
+  void Image1MouseMove();
+  void Image2MouseMove();
+  void Image2MouseDown();
+  void WMDropFiles(HDROP drop);
+
+  // Controls, in creation order.
+  HWND Image1 = nullptr;
+  HWND Image2 = nullptr;
+  HWND Button1 = nullptr;
+  HWND Memo1 = nullptr;
+  HWND Button2 = nullptr;
+  HWND Button3 = nullptr;
+  HWND Edit1 = nullptr;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
+                                     LPARAM lparam);
+  static LRESULT CALLBACK ImageProc(HWND image, UINT message, WPARAM wparam,
+                                    LPARAM lparam);
+  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wparam,
+                                   LPARAM lparam);
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  void BuildLayout(HINSTANCE instance);
+  void SetBannerText(std::string_view text);
+  // Runs an event handler; what it throws is shown like a failed start.
+  template <typename Handler>
+  void Guarded(Handler handler);
+  void ShowFailure(const std::exception& error);
+  void Release();
+
+  HWND window_ = nullptr;
+  bool running_ = false;  // inside Run's message loop
+  HFONT form_font_ = nullptr;
+  HFONT banner_font_ = nullptr;
+  HICON creature_ = nullptr;
+  MessageBoxService& message_box_;
+  std::unique_ptr<Win32ReportMemo> report_memo_;
+  std::unique_ptr<FormBehaviour> behaviour_;
+};
+
+// The one main window while it exists; null before and after, and again
+// when its constructor failed.
+extern TForm1* Form1;
+
+}  // namespace dunra
+
+#endif  // DUNRA_GUI_WIN32_DUNRA1_H_

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# End to end for dunra.exe under Wine and a virtual X server, in a Wine
+# prefix and home of the script's own: a file given as the one argument is
+# compressed to the same bytes the Linux build writes, the window's client
+# area is 246 x 176, clicking Exit ends the program with status 0, the four
+# registry values read back afterwards, and a ".DUN" argument extracts.
+# Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT.png]
+#   WINE_RUN is cmake/wine-run.sh; with SCREENSHOT the screen after the
+#   compress is written there.
+set -euo pipefail
+wine_run=$(readlink -f "$1")
+dunra=$(readlink -f "$2")
+screenshot=${3:+$(readlink -f "$(dirname "$3")")/$(basename "$3")}
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+require_tools Xvfb xdotool xwininfo
+make_scratch_folder /tmp/dunra-win32-e2e.XXXX
+use_private_home
+prefix=$work/prefix
+stop_wine() {
+  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  remove_scratch_folder
+}
+trap stop_wine EXIT
+start_xvfb 800x600x24
+
+wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
+# A Unix path as the program's Windows path on drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+wine wineboot -i >/dev/null 2>&1 || fail "no Wine prefix"
+
+# Starts dunra.exe with one argument and waits for its window.
+start_dunra() {
+  "$wine_run" "$prefix" "$dunra" "$1" >"$work/dunra.log" 2>&1 &
+  dunra_pid=$!
+  pids+=("$dunra_pid")
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dunra$' | head -n1) ||
+    true
+  [ -n "$window" ] || { cat "$work/dunra.log"; fail "no window titled Dunra"; }
+}
+
+# Clicks Exit (73 x 25 at 168, 8 of the client area) and expects status 0.
+click_exit() {
+  xdotool mousemove --window "$window" $((168 + 36)) $((8 + 12)) click 1
+  local status=0
+  timeout 30 tail --pid="$dunra_pid" -f /dev/null || fail "Exit did not end the program"
+  wait "$dunra_pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit status $status after Exit"
+}
+
+mkdir "$work/files"
+head -c 300 /dev/zero | tr '\0' 'A' >"$work/files/a.txt"
+
+# 1. Compress at start; the same 16 bytes as the Linux build.
+start_dunra "$(windows_path "$work/files/a.txt")"
+wait_for 100 test -s "$work/files/a.dun" || fail "no a.dun"
+expected="2c 01 00 0d 00 74 78 74 01 ff 01 2c 1f 41 41 41"
+actual=$(od -An -tx1 -v "$work/files/a.dun" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
+[ "$actual" = "$expected" ] || fail "a.dun is [$actual], expected [$expected]"
+
+# 2. The client area: Wine's X window for a decorated window is its client
+# area; without a window manager nothing is added around it.
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "246x176" ] || fail "client area $geometry, expected 246x176"
+
+if [ -n "$screenshot" ]; then
+  sleep 1.2  # the banner's COMPRESSED!
+  import -window "$window" "$screenshot"
+  echo "screenshot: $screenshot"
+fi
+
+# 3. Exit ends the program with status 0.
+click_exit
+
+# 4. The four registry values of that one start.
+query() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r'; }
+program=$(windows_path "$dunra")
+query 'HKCR\.dun' | grep -q 'REG_SZ *DUN_auto_file$' || fail ".dun: $(query 'HKCR\.dun')"
+query 'HKCR\DUN_auto_file' | grep -q 'REG_SZ *Dunra' || fail "DUN_auto_file: $(query 'HKCR\DUN_auto_file')"
+query 'HKCR\DUN_auto_file\shell\open\command' | grep -qiF "\"$program\" \"%1\"" ||
+  fail "open command: $(query 'HKCR\DUN_auto_file\shell\open\command')"
+query 'HKCR\DUN_auto_file\DefaultIcon' | grep -qiF "$(windows_path "$(dirname "$dunra")")\\dun.ico,0" ||
+  fail "icon: $(query 'HKCR\DUN_auto_file\DefaultIcon')"
+
+# 5. A ".DUN" argument, in any letter case, extracts.
+mv "$work/files/a.dun" "$work/files/b.DUN"
+start_dunra "$(windows_path "$work/files/b.DUN")"
+wait_for 100 test -s "$work/files/b.txt" || fail "no b.txt"
+cmp "$work/files/a.txt" "$work/files/b.txt" || fail "b.txt differs from a.txt"
+click_exit
+echo "PASS"
