@@ -32,6 +32,28 @@ const std::string k300AHtm = Hex("2C 01 00 0D 00 68 74 6D 01 FF 01 2C 1F 41 41 4
 const std::string k300ATxt = Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
 const std::string k300A(300, 'A');
 
+#ifdef _WIN32
+const std::string kDevice = "NUL";
+#else
+const std::string kDevice = "/dev/null";
+#endif
+
+// Rows that cannot apply on Windows, whose names hold no control
+// characters and which has no /proc.
+bool AppliesHere(const std::vector<std::string>& args) {
+#ifdef _WIN32
+  for (const std::string& arg : args) {
+    if (arg.starts_with("/proc/")) return false;
+    for (const char c : arg) {
+      if (static_cast<unsigned char>(c) < 0x20) return false;
+    }
+  }
+#else
+  (void)args;
+#endif
+  return true;
+}
+
 const Tree kFixture = {
     {"a.txt", "ABBBBC"},
     {"page.html", k300A},
@@ -134,12 +156,12 @@ TEST(DunBinary, InvocationTable) {
       {{"-dc", "packed.bin"}, 0, "", {}, {{"packed.bin", k300ATxt}}, k300A},
       {{"-df", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
       // Only a regular file or a symlink is ever replaced.
-      {{"-o", "/dev/null", "a.txt"}, 1,
-       "dun: a.txt: cannot replace '/dev/null': not a regular file\n", {}},
-      {{"-f", "-o", "/dev/null", "a.txt"}, 1,
-       "dun: a.txt: cannot replace '/dev/null': not a regular file\n", {}},
-      {{"-df", "-o", "/dev/null", "notes.dun"}, 1,
-       "dun: notes.dun: cannot replace '/dev/null': not a regular file\n", {}},
+      {{"-o", kDevice, "a.txt"}, 1,
+       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n", {}},
+      {{"-f", "-o", kDevice, "a.txt"}, 1,
+       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n", {}},
+      {{"-df", "-o", kDevice, "notes.dun"}, 1,
+       "dun: notes.dun: cannot replace '" + kDevice + "': not a regular file\n", {}},
       {{"-d", "-"}, 1, "dun: (stdin): not a Dunra file\n", {}, {}, "", "12345"},
       // Testing writes nothing.
       {{"-t", "notes.dun", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
@@ -175,6 +197,7 @@ TEST(DunBinary, InvocationTable) {
       {{"--version"}, 0, "", {}, {}, "dun (Dunra) 1.0.0\n"},
   };
   for (const Case& c : cases) {
+    if (!AppliesHere(c.args)) continue;
     std::string label = "dun";
     for (const std::string& arg : c.args) label += " " + arg;
     SCOPED_TRACE(label);
@@ -184,7 +207,7 @@ TEST(DunBinary, InvocationTable) {
     fs::create_directory(folder);
     Tree expected = kFixture;
     for (const auto& [name, content] : c.before) expected[name] = content;
-    for (const auto& [name, content] : expected) WriteWholeFile(folder / name, content);
+    for (const auto& [name, content] : expected) WriteWholeFile(folder / PathFromUtf8(name), content);
     for (const auto& [name, content] : c.changes) expected[name] = content;
 
     const ProcessResult result = RunDunProcess(folder, scratch, c.args, c.in);
@@ -223,7 +246,12 @@ TEST(DunBinary, RoundTripsAMixedFolderByteForByte) {
   // back cut to three.
   const std::vector<std::string> stems = {"plain", "with space", "-dash", ".hidden",
                                           "cafÃ©", "a.b", "name", "x"};
+#ifdef _WIN32
+  // Windows drops a name's final dot, and x.DUN and x.dun are one name.
+  const std::vector<std::string> exts = {".txt", ".c", ".html", ".bin"};
+#else
   const std::vector<std::string> exts = {".txt", ".c", ".html", ".", ".bin", ".DUN"};
+#endif
   Tree originals, restored;
   std::vector<std::string> args = {"--"};
   for (size_t i = 0; i < stems.size() * exts.size(); ++i) {
@@ -231,7 +259,7 @@ TEST(DunBinary, RoundTripsAMixedFolderByteForByte) {
     const std::string ext = exts[i % exts.size()];
     originals[stem + ext] = MixedContent(static_cast<int>(i));
     restored[stem + ext.substr(0, 4)] = originals[stem + ext];
-    WriteWholeFile(sources / (stem + ext), originals[stem + ext]);
+    WriteWholeFile(sources / PathFromUtf8(stem + ext), originals[stem + ext]);
     args.push_back(stem + ext);
   }
   ProcessResult result = RunDunProcess(sources, scratch, args);
@@ -243,7 +271,7 @@ TEST(DunBinary, RoundTripsAMixedFolderByteForByte) {
     if (originals.count(name)) {
       EXPECT_EQ(content, originals[name]) << "source changed: " << name;
     } else {
-      fs::rename(sources / name, packed / name);
+      fs::rename(sources / PathFromUtf8(name), packed / PathFromUtf8(name));
       packed_names.push_back(name);
     }
   }
@@ -292,11 +320,13 @@ TEST(DunBinary, RefusesEveryOtherNameOfTheSource) {
     std::string source;
   };
   const Case cases[] = {
-      {{"-f", "-o", "here/a.txt", "a.txt"}, "a.txt"},
       {{"-f", "-o", "hard.txt", "a.txt"}, "a.txt"},
+      {{"-df", "-o", "hard.dun", "n.dun"}, "n.dun"},
+#ifndef _WIN32  // symbolic links take a privilege there
+      {{"-f", "-o", "here/a.txt", "a.txt"}, "a.txt"},
       {{"-f", "-o", "soft.txt", "a.txt"}, "a.txt"},
       {{"-df", "-o", "here/n.dun", "n.dun"}, "n.dun"},
-      {{"-df", "-o", "hard.dun", "n.dun"}, "n.dun"},
+#endif
   };
   for (const Case& c : cases) {
     std::string label = "dun";
@@ -307,10 +337,12 @@ TEST(DunBinary, RefusesEveryOtherNameOfTheSource) {
     fs::create_directory(folder);
     WriteWholeFile(folder / "a.txt", "ABBBBC");
     WriteWholeFile(folder / "n.dun", kAbbbbcTxt);
-    fs::create_directory_symlink(".", folder / "here");
     fs::create_hard_link(folder / "a.txt", folder / "hard.txt");
     fs::create_hard_link(folder / "n.dun", folder / "hard.dun");
+#ifndef _WIN32
+    fs::create_directory_symlink(".", folder / "here");
     fs::create_symlink("a.txt", folder / "soft.txt");
+#endif
     const Tree before = ReadTree(folder);
     const ProcessResult result = RunDunProcess(folder, temp.path(), c.args);
     EXPECT_EQ(result.exit_status, 1);

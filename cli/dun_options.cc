@@ -169,6 +169,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
       options.files.emplace_back(optarg);
       continue;
     }
+    // A BSD-derived getopt_long (Windows) also answers ':' for a value
+    // given to an option that takes none.
+    if (value == ':' && optopt >= kLongValue &&
+        kLongOptions[optopt - kLongValue].has_arg == no_argument) {
+      parsed.usage_error = "option '" + Spelling(optopt) + "' takes no value";
+      return parsed;
+    }
     if (value == ':') {
       parsed.usage_error = "option '" + Spelling(optopt) + "' needs a path";
       return parsed;

@@ -12,7 +12,10 @@ namespace {
 
 ParsedCommandLine Parse(std::vector<const char*> args, bool stdin_is_terminal = true) {
   args.insert(args.begin(), "dun");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), stdin_is_terminal);
+  // As for main(): argv[argc] is null, and some getopt_long read it.
+  args.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(args.size()) - 1, args.data(),
+                          stdin_is_terminal);
 }
 
 constexpr Verbosity kQuiet = Verbosity::kQuiet;
@@ -126,9 +129,15 @@ TEST(DunOptions, NoFilesMeansStandardInputUnlessATerminal) {
 // The C library stops at the first file name when POSIXLY_CORRECT is set,
 // unless asked for file names in place.
 TEST(DunOptions, OptionsMayFollowFileNamesEvenWhenPosixlyCorrect) {
+#ifdef _WIN32
+  ASSERT_EQ(_putenv_s("POSIXLY_CORRECT", "1"), 0);
+  const ParsedCommandLine parsed = Parse({"a.dun", "-d", "b.dun", "--", "-v"});
+  _putenv_s("POSIXLY_CORRECT", "");
+#else
   ASSERT_EQ(::setenv("POSIXLY_CORRECT", "1", 1), 0);
   const ParsedCommandLine parsed = Parse({"a.dun", "-d", "b.dun", "--", "-v"});
   ::unsetenv("POSIXLY_CORRECT");
+#endif
   EXPECT_EQ(parsed.options.mode, Mode::kDecompress);
   EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.dun", "b.dun", "-v"}));
 }

@@ -1,8 +1,10 @@
 #include "cli/dun_process.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <stdexcept>
 
@@ -11,16 +13,26 @@
 namespace dunra::cli::testing {
 namespace fs = std::filesystem;
 
+fs::path PathFromUtf8(const std::string& name) {
+  return fs::path(std::u8string(name.begin(), name.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string name = path.u8string();
+  return std::string(name.begin(), name.end());
+}
+
 std::map<std::string, std::string> ReadTree(const fs::path& folder) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     if (entry.is_regular_file()) {
-      tree[fs::relative(entry.path(), folder).string()] = ReadWholeFile(entry.path());
+      tree[Utf8Of(fs::relative(entry.path(), folder))] = ReadWholeFile(entry.path());
     }
   }
   return tree;
 }
 
+#ifndef _WIN32  // win32_dun_process.cc starts it on Windows
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
                             const std::vector<std::string>& args,
                             const std::string& input) {
@@ -68,5 +80,6 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   result.err = ReadWholeFile(err_path);
   return result;
 }
+#endif
 
 }  // namespace dunra::cli::testing

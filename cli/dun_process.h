@@ -24,7 +24,13 @@ ProcessResult RunDunProcess(const std::filesystem::path& folder,
                             const std::vector<std::string>& args,
                             const std::string& input = "");
 
-// Every regular file below folder, by relative path, with its content.
+// A UTF-8 name as a path, and back: the names dun takes and prints are
+// UTF-8 on every system.
+std::filesystem::path PathFromUtf8(const std::string& name);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// Every regular file below folder, by relative path in UTF-8, with its
+// content.
 std::map<std::string, std::string> ReadTree(const std::filesystem::path& folder);
 
 }  // namespace dunra::cli::testing

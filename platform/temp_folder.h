@@ -4,6 +4,7 @@
 #define DUNRA_PLATFORM_TEMP_FOLDER_H_
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,9 @@ class TempFolder {
 
 // Whole files by full path, for tests that also work outside a TempFolder.
 // Throws when the file cannot be written.
-void WriteWholeFile(const std::string& path, const std::string& content);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& content);
 // The file's content; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace dunra
 

@@ -1,5 +1,8 @@
 # The Windows build's platform tests and registry store, run under Wine.
 
+# CommandLineToArgvW.
+target_link_libraries(dunra_platform PUBLIC shell32)
+
 add_library(dunra_platform_testing
   fake_file_system.cc
   temp_folder.cc

@@ -54,6 +54,20 @@ size_t ReadFully(HANDLE file, const std::string& name, uint8_t* data,
   return done;
 }
 
+void WriteFully(HANDLE file, const std::string& name, std::span<const uint8_t> data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(data.size() - done, kChunk));
+    DWORD put = 0;
+    if (!::WriteFile(file, data.data() + done, want, &put, nullptr)) {
+      ThrowLastError(name);
+    }
+    // A write that takes nothing without an error would loop forever.
+    if (put == 0) throw FileError(name, ENOSPC);
+    done += put;
+  }
+}
+
 class Win32WritableFile : public WritableFile {
  public:
   Win32WritableFile(HANDLE handle, std::string path)
@@ -63,18 +77,7 @@ class Win32WritableFile : public WritableFile {
 
   void Append(std::span<const uint8_t> data) override {
     if (!handle_.ok()) throw FileError(path_, EBADF);
-    size_t done = 0;
-    while (done < data.size()) {
-      const DWORD want =
-          static_cast<DWORD>(std::min<size_t>(data.size() - done, kChunk));
-      DWORD put = 0;
-      if (!::WriteFile(handle_.get(), data.data() + done, want, &put, nullptr)) {
-        ThrowLastError(path_);
-      }
-      // A write that takes nothing without an error would loop forever.
-      if (put == 0) throw FileError(path_, ENOSPC);
-      done += put;
-    }
+    WriteFully(handle_.get(), path_, data);
   }
 
   // The new file takes its folder's access rules, as any file made there.
@@ -121,6 +124,26 @@ std::string TempSuffix() {
   for (int i = 0; i < 10; ++i) suffix += kDigits[random() % 36];
   return suffix;
 }
+
+// Standard output as a file: raw bytes through the handle, never closed
+// here.
+class StandardOutputFile : public WritableFile {
+ public:
+  StandardOutputFile(HANDLE handle, std::string name)
+      : handle_(handle), name_(std::move(name)) {}
+  const std::string& path() const override { return name_; }
+  void Append(std::span<const uint8_t> data) override {
+    WriteFully(handle_, name_, data);
+  }
+  void LimitPermissions(uint32_t) override {}
+  // Flushing a pipe would wait for its reader.
+  void Sync() override {}
+  void Close() override {}
+
+ private:
+  HANDLE handle_;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -245,6 +268,46 @@ FileEntry Win32FileSystem::LookUp(const std::string& path) {
 bool Win32FileSystem::Exists(const std::string& path) {
   const std::optional<std::wstring> wide = WidenUtf8(path);
   return wide && GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FileContent Win32StandardStreams::ReadInput(const std::string& name,
+                                            int64_t max_size) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  FileContent content;
+  if (input == nullptr || input == INVALID_HANDLE_VALUE) return content;
+  size_t size = 0;
+  for (;;) {
+    if (content.bytes.size() == size) {
+      // Room for one byte past the limit, to tell "at the limit" from
+      // "beyond it".
+      const size_t limit = static_cast<size_t>(max_size) + 1;
+      if (size >= limit) {
+        throw FileError(name, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
+      }
+      content.bytes.resize(std::min(limit, std::max<size_t>(size * 2, 65536)));
+    }
+    DWORD got = 0;
+    const DWORD want =
+        static_cast<DWORD>(std::min<size_t>(content.bytes.size() - size, kChunk));
+    if (!::ReadFile(input, content.bytes.data() + size, want, &got, nullptr)) {
+      // The writer of a pipe is gone: the input's end.
+      if (GetLastError() == ERROR_BROKEN_PIPE) break;
+      ThrowLastError(name);
+    }
+    if (got == 0) break;
+    size += got;
+  }
+  content.bytes.resize(size);
+  // Redirected from a file: its outputs are no more writable than it is.
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(input) == FILE_TYPE_DISK && GetFileInformationByHandle(input, &info)) {
+    content.permissions = PermissionsOf(info);
+  }
+  return content;
+}
+
+std::unique_ptr<WritableFile> Win32StandardStreams::Output(const std::string& name) {
+  return std::make_unique<StandardOutputFile>(GetStdHandle(STD_OUTPUT_HANDLE), name);
 }
 
 }  // namespace dunra

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/standard_streams.h"
 
 namespace dunra {
 
@@ -33,6 +34,14 @@ class Win32FileSystem : public FileSystem {
   // read through it; folders and devices (NUL, COM1) are kOther.
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
+};
+
+// The process's standard input and output handles, read and written as
+// raw bytes: no text-mode line ends.
+class Win32StandardStreams : public StandardStreams {
+ public:
+  FileContent ReadInput(const std::string& name, int64_t max_size) override;
+  std::unique_ptr<WritableFile> Output(const std::string& name) override;
 };
 
 }  // namespace dunra

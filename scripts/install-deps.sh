@@ -28,6 +28,8 @@ packages=(
   # the Windows build: cross compiler, the Wine loader that runs its tests,
   # and GoogleTest's sources to build for it
   g++-mingw-w64-x86-64 wine64 wine googletest
+  # the Windows distributable (scripts/windows-dist.sh)
+  zip unzip
 )
 
 missing=()

@@ -1,0 +1,88 @@
+// RunDunProcess on Windows: dun.exe beside the test program, started with
+// its standard handles on files in scratch.
+#include <windows.h>
+
+#include <stdexcept>
+
+#include "cli/dun_process.h"
+#include "platform/temp_folder.h"
+#include "platform/win32_program_path.h"
+#include "platform/win32_text.h"
+
+namespace dunra::cli::testing {
+namespace fs = std::filesystem;
+namespace {
+
+// One argument as CommandLineToArgvW splits it back: quoted, with the
+// backslashes before a quote doubled.
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE OpenInherited(const fs::path& path, bool write) {
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  const HANDLE handle = CreateFileW(
+      path.wstring().c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+      write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
+  return handle;
+}
+
+}  // namespace
+
+ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
+                            const std::vector<std::string>& args,
+                            const std::string& input) {
+  const fs::path in_path = scratch / "stdin";
+  const fs::path out_path = scratch / "stdout";
+  const fs::path err_path = scratch / "stderr";
+  WriteWholeFile(in_path, input);
+  const std::string program = RunningProgramPath();
+  const std::wstring dun =
+      WidePath(program.substr(0, program.find_last_of('\\') + 1) + "dun.exe");
+  std::wstring command_line = Quoted(dun);
+  for (const std::string& arg : args) command_line += L" " + Quoted(WidenUtf8(arg).value());
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = OpenInherited(in_path, false);
+  startup.hStdOutput = OpenInherited(out_path, true);
+  startup.hStdError = OpenInherited(err_path, true);
+  PROCESS_INFORMATION process{};
+  const bool started = CreateProcessW(dun.c_str(), command_line.data(), nullptr, nullptr,
+                                      TRUE, 0, nullptr, folder.wstring().c_str(),
+                                      &startup, &process);
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+  if (!started) throw std::runtime_error("cannot start dun.exe");
+  ProcessResult result;
+  if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+  } else {
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    result.exit_status = static_cast<int>(status);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  result.out = ReadWholeFile(out_path);
+  result.err = ReadWholeFile(err_path);
+  return result;
+}
+
+}  // namespace dunra::cli::testing
