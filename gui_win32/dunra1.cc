@@ -32,8 +32,8 @@ bool FaceExists(const wchar_t* face, BYTE charset) {
   HDC screen = GetDC(nullptr);
   EnumFontFamiliesExW(
       screen, &query,
-      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) -> int {
-        *reinterpret_cast<bool*>(found) = true;
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) -> int {
+        *reinterpret_cast<bool*>(seen) = true;
         return 0;
       },
       reinterpret_cast<LPARAM>(&found), 0);
@@ -196,7 +196,7 @@ int TForm1::Run() {
   UpdateWindow(window_);
   SetFocus(Button1);
   running_ = true;
-  MSG message;
+  MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     // Tab and the arrow keys move among the controls.
     if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;

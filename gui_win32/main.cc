@@ -9,31 +9,14 @@
 #include "app/registration.h"
 #include "app/startup.h"
 #include "gui_win32/dunra1.h"
-#include "gui_win32/wide_text.h"
 #include "gui_win32/win32_message_box.h"
 #include "gui_win32/win32_open_file_dialog.h"
 #include "gui_win32/win32_system_beep.h"
+#include "platform/win32_console.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_program_path.h"
 #include "platform/win32_registry_store.h"
-
-namespace {
-
-// The arguments after the program's name, as UTF-8.
-std::vector<std::string> Arguments() {
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return {};
-  std::vector<std::string> narrow;
-  for (int i = 0; i < count; ++i) narrow.push_back(dunra::Utf8(wide[i]));
-  LocalFree(wide);
-  std::vector<const char*> argv;
-  for (const std::string& argument : narrow) argv.push_back(argument.c_str());
-  return dunra::ProgramArguments(int(argv.size()), argv.data());
-}
-
-}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   dunra::Win32FileSystem file_system;
@@ -54,7 +37,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             dunra::RegisterFileTypeValues(registry, dunra::RunningProgramPath());
           },
   };
-  const std::vector<std::string> arguments = Arguments();
+  const std::vector<std::string> command_line = dunra::Utf8CommandLineArguments();
+  std::vector<const char*> argv;
+  for (const std::string& argument : command_line) argv.push_back(argument.c_str());
+  const std::vector<std::string> arguments =
+      dunra::ProgramArguments(int(argv.size()), argv.data());
   return dunra::RunShowingStartupFailure(message_box, [&] {
     dunra::TForm1 form(instance, services, arguments);
     return form.Run();

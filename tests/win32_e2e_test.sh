@@ -2,7 +2,8 @@
 # End to end for dunra.exe under Wine and a virtual X server, in a Wine
 # prefix and home of the script's own: a file given as the one argument is
 # compressed to the same bytes the Linux build writes, the window's client
-# area is 246 x 176, clicking Exit ends the program with status 0, the four
+# area is 246 x 176, Compress opens the system's dialog whose chosen file is
+# compressed, clicking Exit ends the program with status 0, the four
 # registry values read back afterwards, and a ".DUN" argument extracts.
 # Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT.png]
 #   WINE_RUN is cmake/wine-run.sh; with SCREENSHOT the screen after the
@@ -70,10 +71,24 @@ if [ -n "$screenshot" ]; then
   echo "screenshot: $screenshot"
 fi
 
-# 3. Exit ends the program with status 0.
+# 3. Compress opens the system's dialog titled Compress; the path typed
+# into it is compressed.
+printf 'ccc' >"$work/files/c.txt"
+xdotool mousemove --window "$window" $((8 + 36)) $((8 + 12)) click 1
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compress$' | head -n1) ||
+  true
+[ -n "$dialog" ] || fail "no dialog titled Compress"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$(windows_path "$work/files/c.txt")"
+xdotool key Return
+wait_for 100 test -s "$work/files/c.dun" || fail "the dialog's file was not compressed"
+
+# 4. Exit ends the program with status 0.
 click_exit
 
-# 4. The four registry values of that one start.
+# 5. The four registry values of that one start.
 query() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r'; }
 program=$(windows_path "$dunra")
 query 'HKCR\.dun' | grep -q 'REG_SZ *DUN_auto_file$' || fail ".dun: $(query 'HKCR\.dun')"
@@ -83,7 +98,7 @@ query 'HKCR\DUN_auto_file\shell\open\command' | grep -qiF "\"$program\" \"%1\"" 
 query 'HKCR\DUN_auto_file\DefaultIcon' | grep -qiF "$(windows_path "$(dirname "$dunra")")\\dun.ico,0" ||
   fail "icon: $(query 'HKCR\DUN_auto_file\DefaultIcon')"
 
-# 5. A ".DUN" argument, in any letter case, extracts.
+# 6. A ".DUN" argument, in any letter case, extracts.
 mv "$work/files/a.dun" "$work/files/b.DUN"
 start_dunra "$(windows_path "$work/files/b.DUN")"
 wait_for 100 test -s "$work/files/b.txt" || fail "no b.txt"
