@@ -3,8 +3,8 @@
 #include "app/form_behaviour.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "app/fake_open_file_dialog.h"
@@ -13,12 +13,25 @@
 #include "platform/fake_message_box.h"
 #include "platform/fake_report_memo.h"
 #include "platform/fake_trash.h"
+#include "platform/temp_folder.h"
+#ifdef _WIN32
+#include "platform/win32_directory_lookup.h"
+#include "platform/win32_file_system.h"
+#else
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#endif
 
 namespace dunra {
 namespace {
+
+#ifdef _WIN32
+using NativeFileSystem = Win32FileSystem;
+using NativeDirectoryLookup = Win32DirectoryLookup;
+#else
+using NativeFileSystem = PosixFileSystem;
+using NativeDirectoryLookup = PosixDirectoryLookup;
+#endif
 
 // "ABBBBC" from a ".txt" file, compressed.
 const std::vector<uint8_t> kContent = {'A', 'B', 'B', 'B', 'B', 'C'};
@@ -42,11 +55,11 @@ class FormBehaviourTest : public ::testing::Test {
   }
 
   TempFolder folder_;
-  PosixFileSystem file_system_;
+  NativeFileSystem file_system_;
   FakeMessageBox message_box_;
   FakeOpenDialog open_dialog_;
   FakeBeep beep_;
-  PosixDirectoryLookup directory_lookup_;
+  NativeDirectoryLookup directory_lookup_;
   AnimationState animation_;
   std::function<void()> register_file_type_;
   FakeTrash trash_;
@@ -145,7 +158,7 @@ TEST_F(FormBehaviourTest, DropHandlesTheFirstFileOnly) {
 // Which command an argument reaches, told by the failure box of a command
 // handed a name that does not exist (or a folder).
 TEST_F(FormBehaviourTest, ArgumentDispatchTable) {
-  ASSERT_EQ(mkdir((folder_ / "folder.dun").c_str(), 0700), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(folder_ / "folder.dun"));
   struct Case {
     std::string name;
     const char* command_failure;

@@ -15,23 +15,6 @@ class OpenKeyCloser {
   RegistryStore& registry_;
 };
 
-void Note(const RegistrationTargets& targets, const std::string& text) {
-  if (targets.diagnostics != nullptr) *targets.diagnostics << "dunra: " << text << '\n';
-}
-
-// Two starts at once (a file manager opening two files) would otherwise
-// rewrite the store and run the desktop's refreshers side by side. Without
-// the lock the registration still runs: it only loses the serialisation.
-std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
-  if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
-  try {
-    return targets.locks->Lock(targets.lock_path);
-  } catch (const FileError& error) {
-    Note(targets, "registering without a lock: " + error.path() + ": " + error.what());
-    return nullptr;
-  }
-}
-
 }  // namespace
 
 std::string OpenCommand(const std::string& program_path) {
@@ -57,45 +40,15 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
   registry.WriteString("", IconLocation(program_path));
 }
 
-XdgFileType DunXdgFileType(const std::string& program_path,
-                           std::span<const uint8_t> icon_png) {
-  return XdgFileType{
-      .mime_type = kDunMimeType,
-      .glob = std::string("*") + kDunExtension,
-      .comment = kDunTypeDescription,
-      .application_id = "dunra",
-      .application_name = "Dunra",
-      .program_path = program_path,
-      .icon_png = {icon_png.begin(), icon_png.end()},
-  };
-}
-
 RegistrationError::RegistrationError(const std::string& value_name)
     : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
 
-void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
-                      std::span<const uint8_t> icon_png) {
-  const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
+void RegisterFileTypeValues(RegistryStore& registry,
+                            const std::string& program_path) {
   try {
-    WriteFileTypeRegistration(targets.registry, program_path);
+    WriteFileTypeRegistration(registry, program_path);
   } catch (const RegistryError& error) {
-    Note(targets, "cannot register the file type: " +
-                      (error.reason().empty() ? std::string(error.what()) : error.reason()));
     throw RegistrationError(error.value_name());
-  }
-  if (targets.data_home.empty()) return;
-  std::vector<std::string> refresh_failures;
-  try {
-    refresh_failures = RegisterXdgFileType(targets.file_system, targets.tools,
-                                           targets.data_home,
-                                           DunXdgFileType(program_path, icon_png));
-  } catch (const FileError& error) {
-    Note(targets, "cannot write the desktop files: " + error.path() + ": " + error.what());
-    // Shown as a refused registry write would be.
-    throw RegistrationError("");
-  }
-  for (const std::string& failure : refresh_failures) {
-    Note(targets, failure + "; it runs again at the next start");
   }
 }
 

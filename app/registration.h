@@ -48,6 +48,11 @@ class RegistrationError : public std::runtime_error {
   explicit RegistrationError(const std::string& value_name);
 };
 
+// The four values alone, a refused write thrown as RegistrationError:
+// what start-up runs where no desktop keeps a database of file types.
+void RegisterFileTypeValues(RegistryStore& registry,
+                            const std::string& program_path);
+
 // What start-up runs, one start at a time (under the lock, when given):
 // the four values, then the desktop files under data_home. A failure of
 // either throws RegistrationError, its reason written to diagnostics

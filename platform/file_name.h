@@ -4,6 +4,7 @@
 #ifndef DUNRA_PLATFORM_FILE_NAME_H_
 #define DUNRA_PLATFORM_FILE_NAME_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,24 @@ inline constexpr std::string_view kPathDelimiters = "\\:/";
 #else
 inline constexpr std::string_view kPathDelimiters = "/";
 #endif
+
+// What splits a path into folders, and what the program writes between
+// them: '/' on POSIX; '\\' and '/' on Windows, which writes '\\'.
+#ifdef _WIN32
+inline constexpr std::string_view kFolderSeparators = "\\/";
+inline constexpr char kFolderSeparator = '\\';
+#else
+inline constexpr std::string_view kFolderSeparators = "/";
+inline constexpr char kFolderSeparator = '/';
+#endif
+
+// path as seen from current_folder, an absolute path. An absolute or
+// empty path comes back as it is; so does, on Windows, a bare drive
+// ("C:") and a path that starts with a separator (the root of the current drive, a share). nullopt when it
+// cannot be made absolute: no current folder, or on Windows a path
+// relative to another drive's current folder ("D:x").
+std::optional<std::string> AbsolutePath(const std::string& path,
+                                        const std::string& current_folder);
 
 // From the start through the last delimiter, the delimiter included;
 // empty when there is none. "dir/sub/a.txt" -> "dir/sub/".

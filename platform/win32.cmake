@@ -17,6 +17,7 @@ add_executable(win32_platform_test
   win32_directory_lookup_test.cc
   win32_extension_code_page_test.cc
   win32_file_system_test.cc
+  win32_program_path_test.cc
 )
 target_link_libraries(win32_platform_test PRIVATE dunra_platform_testing GTest::gtest_main)
 gtest_discover_tests(win32_platform_test PROPERTIES TIMEOUT 120)

@@ -96,6 +96,22 @@ class Win32WritableFile : public WritableFile {
   std::string path_;
 };
 
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return {info.dwVolumeSerialNumber,
+          (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+uint32_t PermissionsOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+}
+
+// Backup semantics open folders too.
+HANDLE OpenForInformation(const std::wstring& path, DWORD flags) {
+  return CreateFileW(path.c_str(), 0,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+}
+
 std::string TempSuffix() {
   static std::mt19937_64 random{std::random_device{}() ^
                                 (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
@@ -108,8 +124,8 @@ std::string TempSuffix() {
 
 }  // namespace
 
-std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path,
-                                               int64_t max_size) {
+FileContent Win32FileSystem::ReadFileContent(const std::string& path,
+                                             int64_t max_size) {
   const std::wstring wide = WidePath(path);
   ScopedHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING,
@@ -135,10 +151,14 @@ std::vector<uint8_t> Win32FileSystem::ReadFile(const std::string& path,
   if (size > max_size) {
     throw FileError(path, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
   }
-  std::vector<uint8_t> content(static_cast<size_t>(size));
-  const size_t got = ReadFully(file.get(), path, content.data(), content.size());
+  FileContent content;
+  content.permissions = PermissionsOf(info);
+  content.identity = IdentityOf(info);
+  content.bytes.resize(static_cast<size_t>(size));
+  const size_t got =
+      ReadFully(file.get(), path, content.bytes.data(), content.bytes.size());
   uint8_t extra;
-  if (got != content.size() || ReadFully(file.get(), path, &extra, 1) != 0) {
+  if (got != content.bytes.size() || ReadFully(file.get(), path, &extra, 1) != 0) {
     throw FileError(path, EIO, "file changed while being read");
   }
   return content;
@@ -149,8 +169,10 @@ std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
   for (int attempt = 0;; ++attempt) {
     std::string path = folder + ".dunra-" + TempSuffix() + ".tmp";
     const HANDLE handle =
-        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deletion only: a failed write removes the file
+        // before closing it, and the name goes with the last handle.
+        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       return std::make_unique<Win32WritableFile>(handle, std::move(path));
     }
@@ -189,10 +211,35 @@ void Win32FileSystem::SyncFolder(const std::string& folder) {
   }
 }
 
-uint32_t Win32FileSystem::FilePermissions(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError(path);
-  return (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+FileEntry Win32FileSystem::LookUp(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  FileEntry entry;
+  // No access asked: only the entry's information, whoever holds it open.
+  ScopedHandle name(OpenForInformation(wide, FILE_FLAG_OPEN_REPARSE_POINT));
+  if (!name.ok()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return entry;
+    throw FileError(path, ErrnoFromWin32(error));
+  }
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(name.get()) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(name.get(), &info)) {
+    entry.kind = FileEntry::Kind::kOther;
+    return entry;
+  }
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    entry.kind = FileEntry::Kind::kSymlink;
+    ScopedHandle target(OpenForInformation(wide, 0));
+    if (target.ok() && GetFileInformationByHandle(target.get(), &info)) {
+      entry.identity = IdentityOf(info);
+    }
+    return entry;
+  }
+  entry.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                   ? FileEntry::Kind::kOther
+                   : FileEntry::Kind::kRegular;
+  entry.identity = IdentityOf(info);
+  return entry;
 }
 
 bool Win32FileSystem::Exists(const std::string& path) {

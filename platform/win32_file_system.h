@@ -15,8 +15,11 @@ class Win32FileSystem : public FileSystem {
  public:
   // A source is opened for reading with other readers allowed and
   // writers shut out, so that it cannot change while it is read.
-  std::vector<uint8_t> ReadFile(const std::string& path,
-                                int64_t max_size) override;
+  // Files have no permission bits here: 0666, or 0444 for a read-only
+  // file. The identity is the volume's serial number and the file's
+  // index on it.
+  FileContent ReadFileContent(const std::string& path,
+                              int64_t max_size) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   // Both renames write through: the new name is on disk when they return.
   void RenameFile(const std::string& from, const std::string& to) override;
@@ -26,9 +29,9 @@ class Win32FileSystem : public FileSystem {
   // The renames already wrote the folder through; this only checks that
   // the folder is there.
   void SyncFolder(const std::string& folder) override;
-  // Files have no permission bits here: 0666, or 0444 for a read-only
-  // file.
-  uint32_t FilePermissions(const std::string& path) override;
+  // A symbolic link or junction is kSymlink, its target's identity
+  // read through it; folders and devices (NUL, COM1) are kOther.
+  FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
 };
 

@@ -114,15 +114,40 @@ TEST_F(Win32FileSystemTest, NonAsciiAndLongNamesWorkThroughout) {
   }
 }
 
-TEST_F(Win32FileSystemTest, TellsWhatIsReadOnly) {
+TEST_F(Win32FileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   dir_.Write("a", "x");
   dir_.Write("ro", "x");
   ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(fs_.FilePermissions(dir_ / "a"), 0666u);
-  EXPECT_EQ(fs_.FilePermissions(dir_ / "ro"), 0444u);
-  EXPECT_EQ(ErrorOf([&] { fs_.FilePermissions(dir_ / "none"); }), ENOENT);
+  ASSERT_TRUE(CreateHardLinkW(WidePath(dir_ / "hard").c_str(),
+                              WidePath(dir_ / "a").c_str(), nullptr));
+  const FileContent a = fs_.ReadFileContent(dir_ / "a", 10);
+  const FileContent ro = fs_.ReadFileContent(dir_ / "ro", 10);
   SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(a.permissions, 0666u);
+  EXPECT_EQ(ro.permissions, 0444u);
+  ASSERT_TRUE(a.identity.has_value());
+  EXPECT_NE(a.identity, ro.identity);
+  EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, a.identity);
+  EXPECT_EQ(fs_.LookUp(dir_ / "A").identity, a.identity);  // any letter case
   EXPECT_FALSE(fs_.Exists(dir_ / "bad\xff"));  // no UTF-8, so no such file
+}
+
+TEST_F(Win32FileSystemTest, LooksUpANameWithoutFollowingIt) {
+  dir_.Write("file", "x");
+  ASSERT_TRUE(CreateDirectoryW(WidePath(dir_ / "folder").c_str(), nullptr));
+  const FileEntry file = fs_.LookUp(dir_ / "file");
+  EXPECT_EQ(file.kind, FileEntry::Kind::kRegular);
+  ASSERT_TRUE(file.identity.has_value());
+  EXPECT_EQ(fs_.LookUp(dir_ / "folder").kind, FileEntry::Kind::kOther);
+  EXPECT_EQ(fs_.LookUp("NUL").kind, FileEntry::Kind::kOther);
+  EXPECT_EQ(fs_.LookUp(dir_ / "missing").kind, FileEntry::Kind::kNone);
+  EXPECT_EQ(fs_.LookUp(dir_ / "missing\\x").kind, FileEntry::Kind::kNone);
+  if (!CreateSymbolicLinkW(WidePath(dir_ / "link").c_str(), L"file", 0) ||
+      !fs_.Exists(dir_ / "link")) {
+    GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+  }
+  EXPECT_EQ(fs_.LookUp(dir_ / "link").kind, FileEntry::Kind::kSymlink);
+  EXPECT_EQ(fs_.LookUp(dir_ / "link").identity, file.identity);
 }
 
 }  // namespace

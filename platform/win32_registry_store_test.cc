@@ -102,7 +102,7 @@ TEST_F(Win32RegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
       store.WriteString("", "misplaced");
       FAIL() << "wrote with no key open";
     } catch (const RegistryError& e) {
-      EXPECT_STREQ(e.what(), "'' の設定に失敗しました");
+      EXPECT_EQ(e.value_name(), "");
     }
   }
   EXPECT_EQ(DefaultValue(L"DUN_auto_file"), std::nullopt);
