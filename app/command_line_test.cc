@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
+#ifdef _WIN32
+#include "platform/win32_file_system.h"
+#else
+#include "platform/posix_file_system.h"
+#endif
 
 namespace dunra {
 namespace {
@@ -31,7 +35,11 @@ TEST(CommandLineTest, OnlyExactlyOneArgumentIsDispatched) {
 TEST(CommandLineTest, ALoneArgumentNamingAFileCountsWhateverTheToolkitTookOut) {
   TempFolder dir;
   dir.Write("-reverse", "a file named like a toolkit option");
+#ifdef _WIN32
+  Win32FileSystem fs;
+#else
   PosixFileSystem fs;
+#endif
   using Arguments = std::vector<std::string>;
   const Arguments file = {dir / "-reverse"};
   EXPECT_EQ(StartArguments(file, {}, fs), file);

@@ -104,9 +104,11 @@ bool FileRegistryStore::Save(const RegFile& file) {
     // with the old one (a private store stays private).
     const std::string target = fs_.FinalPath(file_path_);
     MakeFolders(fs_, ExtractFilePath(target));
+    SafeWriteOptions as_before;
+    as_before.access = access_;
     WriteFileSafely(fs_, target,
                     {std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())},
-                    {.access = access_});
+                    as_before);
   } catch (const FileError& error) {
     last_failure_ = error.path() + ": " + error.what();
     return false;

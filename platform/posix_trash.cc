@@ -108,7 +108,9 @@ TrashedFile PosixTrash::MoveToTrash(const std::string& given_path) {
     const std::string info = trash + "/info/" + name + ".trashinfo";
     // The note first: its no-replace creation reserves the name.
     try {
-      WriteFileSafely(fs_, info, {info_bytes}, {.existing = ExistingFile::kKeep});
+      SafeWriteOptions new_only;
+      new_only.existing = ExistingFile::kKeep;
+      WriteFileSafely(fs_, info, {info_bytes}, new_only);
     } catch (const FileError& error) {
       if (error.error_number() == EEXIST) continue;
       throw;

@@ -123,12 +123,22 @@ TEST_F(SafeWriteTest, FlushesBeforeReplacingAndLeavesNewFilesToTheDeferredSync) 
     Durability durability;
     int syncs, renames;
   };
+#ifdef _WIN32
+  // No unnamed files: each is flushed, then renamed into place.
+  const Case cases[] = {
+      {false, Durability::kSyncNow, 1, 1},
+      {true, Durability::kSyncNow, 1, 1},
+      {false, Durability::kSyncLater, 1, 1},
+      {true, Durability::kSyncLater, 1, 1},
+  };
+#else
   const Case cases[] = {
       {false, Durability::kSyncNow, 1, 0},
       {true, Durability::kSyncNow, 1, 1},
       {false, Durability::kSyncLater, 0, 0},
       {true, Durability::kSyncLater, 1, 1},
   };
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.older_file) + " " +
                  std::to_string(c.durability == Durability::kSyncLater));
@@ -147,6 +157,8 @@ TEST_F(SafeWriteTest, FlushesBeforeReplacingAndLeavesNewFilesToTheDeferredSync) 
   }
 }
 
+#ifndef _WIN32
+// Windows: Win32FileSystemTest.OutputsTakeTheSourcesAccessAndTime.
 TEST_F(SafeWriteTest, GivesTheFileTheSourcesAccessAndTime) {
   const mode_t old_mask = ::umask(077);
   const std::vector<uint8_t> content = Bytes("content");
@@ -164,6 +176,7 @@ TEST_F(SafeWriteTest, GivesTheFileTheSourcesAccessAndTime) {
   }
   ::umask(old_mask);
 }
+#endif
 
 TEST_F(SafeWriteTest, ReportsTheFirstFailureWhenCleaningUpFailsToo) {
   // A rename fails once the temporary file has a name to remove; only an

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <random>
 #include <utility>
@@ -54,18 +55,27 @@ size_t ReadFully(HANDLE file, const std::string& name, uint8_t* data,
   return done;
 }
 
-void WriteFully(HANDLE file, const std::string& name, std::span<const uint8_t> data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const DWORD want = static_cast<DWORD>(std::min<size_t>(data.size() - done, kChunk));
-    DWORD put = 0;
-    if (!::WriteFile(file, data.data() + done, want, &put, nullptr)) {
-      ThrowLastError(name);
-    }
-    // A write that takes nothing without an error would loop forever.
-    if (put == 0) throw FileError(name, ENOSPC);
-    done += put;
+// FILETIME counts 100 ns ticks from 1601; FileTime counts from 1970.
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kEpochTicks = 116'444'736'000'000'000;
+
+FileTime FileTimeOf(const FILETIME& time) {
+  const int64_t ticks =
+      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                           time.dwLowDateTime) -
+      kEpochTicks;
+  int64_t seconds = ticks / kTicksPerSecond;
+  int64_t rest = ticks % kTicksPerSecond;
+  if (rest < 0) {
+    --seconds;
+    rest += kTicksPerSecond;
   }
+  return {seconds, rest * 100};
+}
+
+int64_t NanosecondsOf(const FILETIME& time) {
+  const FileTime t = FileTimeOf(time);
+  return t.seconds * 1'000'000'000 + t.nanoseconds;
 }
 
 class Win32WritableFile : public WritableFile {
@@ -73,30 +83,99 @@ class Win32WritableFile : public WritableFile {
   Win32WritableFile(HANDLE handle, std::string path)
       : handle_(handle), path_(std::move(path)) {}
 
+  using WritableFile::Append;
+
   const std::string& path() const override { return path_; }
 
-  void Append(std::span<const uint8_t> data) override {
-    if (!handle_.ok()) throw FileError(path_, EBADF);
-    WriteFully(handle_.get(), path_, data);
+  void Append(std::span<const std::span<const uint8_t>> pieces) override {
+    CheckOpen();
+    for (std::span<const uint8_t> piece : pieces) Write(piece);
   }
 
-  // The new file takes its folder's access rules, as any file made there.
-  void LimitPermissions(uint32_t) override {
-    if (!handle_.ok()) throw FileError(path_, EBADF);
+  // Only the read-only attribute means anything here, and it is given at
+  // Close: a read-only file could not be removed after a failed write.
+  void SetAccess(const FileAccess& access) override {
+    CheckOpen();
+    read_only_ = (access.permissions & 0222) == 0;
+  }
+
+  void SetModified(const FileTime& modified) override {
+    CheckOpen();
+    const int64_t ticks = modified.seconds * kTicksPerSecond +
+                          modified.nanoseconds / 100 + kEpochTicks;
+    if (ticks < 0) throw FileError(path_, EINVAL, "time before 1601");
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(ticks);
+    time.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(ticks) >> 32);
+    if (!SetFileTime(handle_.get(), nullptr, nullptr, &time)) ThrowLastError(path_);
   }
 
   void Sync() override {
-    if (!handle_.ok()) throw FileError(path_, EBADF);
+    CheckOpen();
     if (!FlushFileBuffers(handle_.get())) ThrowLastError(path_);
+    sync_at_close_ = false;
   }
 
+  // No call flushes many files at once here, so keeping them for
+  // SyncDeferred would cost as much: the file is flushed at its Close.
+  void SyncLater() override {
+    CheckOpen();
+    sync_at_close_ = true;
+  }
+
+  bool Unnamed() const override { return false; }
+
+  void CloseAs(const std::string& path) override { throw FileError(path, EBADF); }
+
   void Close() override {
+    if (!handle_.ok()) return;
+    if (sync_at_close_) Sync();
+    if (read_only_) MakeReadOnly();
     if (!handle_.Close()) ThrowLastError(path_);
   }
 
  private:
+  void CheckOpen() const {
+    if (!handle_.ok()) throw FileError(path_, EBADF);
+  }
+
+  void Write(std::span<const uint8_t> data) {
+    size_t done = 0;
+    while (done < data.size()) {
+      const DWORD want =
+          static_cast<DWORD>(std::min<size_t>(data.size() - done, kChunk));
+      DWORD put = 0;
+      if (!::WriteFile(handle_.get(), data.data() + done, want, &put, nullptr)) {
+        ThrowLastError(path_);
+      }
+      // A write that takes nothing without an error would loop forever.
+      if (put == 0) throw FileError(path_, ENOSPC);
+      done += put;
+    }
+  }
+
+  void MakeReadOnly() {
+    FILE_BASIC_INFO info;
+    if (!GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &info,
+                                      sizeof info)) {
+      ThrowLastError(path_);
+    }
+    // Zero times leave the times as they are.
+    info.CreationTime.QuadPart = 0;
+    info.LastAccessTime.QuadPart = 0;
+    info.LastWriteTime.QuadPart = 0;
+    info.ChangeTime.QuadPart = 0;
+    info.FileAttributes =
+        (info.FileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_READONLY;
+    if (!SetFileInformationByHandle(handle_.get(), FileBasicInfo, &info, sizeof info)) {
+      ThrowLastError(path_);
+    }
+  }
+
   ScopedHandle handle_;
   std::string path_;
+  bool read_only_ = false;
+  bool sync_at_close_ = false;
 };
 
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
@@ -131,13 +210,30 @@ class StandardOutputFile : public WritableFile {
  public:
   StandardOutputFile(HANDLE handle, std::string name)
       : handle_(handle), name_(std::move(name)) {}
+  using WritableFile::Append;
   const std::string& path() const override { return name_; }
-  void Append(std::span<const uint8_t> data) override {
-    WriteFully(handle_, name_, data);
+  void Append(std::span<const std::span<const uint8_t>> pieces) override {
+    for (const std::span<const uint8_t> piece : pieces) {
+      size_t done = 0;
+      while (done < piece.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(piece.size() - done, kChunk));
+        DWORD put = 0;
+        if (!::WriteFile(handle_, piece.data() + done, want, &put, nullptr)) {
+          ThrowLastError(name_);
+        }
+        // A write that takes nothing without an error would loop forever.
+        if (put == 0) throw FileError(name_, ENOSPC);
+        done += put;
+      }
+    }
   }
-  void LimitPermissions(uint32_t) override {}
+  void SetAccess(const FileAccess&) override {}
+  void SetModified(const FileTime&) override {}
   // Flushing a pipe would wait for its reader.
   void Sync() override {}
+  void SyncLater() override {}
+  bool Unnamed() const override { return false; }
+  void CloseAs(const std::string& path) override { throw FileError(path, EBADF); }
   void Close() override {}
 
  private:
@@ -147,14 +243,15 @@ class StandardOutputFile : public WritableFile {
 
 }  // namespace
 
-FileContent Win32FileSystem::ReadFileContent(const std::string& path,
-                                             int64_t max_size) {
+void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
+                                   FileContent& file) {
+  file.bytes = {};
   const std::wstring wide = WidePath(path);
-  ScopedHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                nullptr));
-  if (!file.ok()) {
+  ScopedHandle handle(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
+                                  nullptr));
+  if (!handle.ok()) {
     // A folder cannot be opened without backup semantics; say what it is.
     if (GetLastError() == ERROR_ACCESS_DENIED && IsFolder(wide)) {
       throw FileError(path, EISDIR);
@@ -163,28 +260,27 @@ FileContent Win32FileSystem::ReadFileContent(const std::string& path,
   }
   // Devices (NUL, CON, COM1) and pipes open like files; only a file on a
   // disk has a length that says what there is to read.
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+  if (GetFileType(handle.get()) != FILE_TYPE_DISK) {
     throw FileError(path, EINVAL, "not a regular file");
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file.get(), &info)) ThrowLastError(path);
+  if (!GetFileInformationByHandle(handle.get(), &info)) ThrowLastError(path);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw FileError(path, EISDIR);
   const int64_t size =
       (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   if (size > max_size) {
     throw FileError(path, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
   }
-  FileContent content;
-  content.permissions = PermissionsOf(info);
-  content.identity = IdentityOf(info);
-  content.bytes.resize(static_cast<size_t>(size));
-  const size_t got =
-      ReadFully(file.get(), path, content.bytes.data(), content.bytes.size());
-  uint8_t extra;
-  if (got != content.bytes.size() || ReadFully(file.get(), path, &extra, 1) != 0) {
+  file.access = FileAccess{PermissionsOf(info), std::nullopt, std::nullopt};
+  file.modified = FileTimeOf(info.ftLastWriteTime);
+  file.identity = IdentityOf(info);
+  // One byte more than the length, to see that the file ends there.
+  const auto count = static_cast<size_t>(size);
+  uint8_t* data = file.storage.Reserve(count + 1);
+  if (ReadFully(handle.get(), path, data, count + 1) != count) {
     throw FileError(path, EIO, "file changed while being read");
   }
-  return content;
+  file.bytes = {data, count};
 }
 
 std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
@@ -207,9 +303,38 @@ std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
   }
 }
 
+namespace {
+
+// A read-only file is replaced and removed as on POSIX systems, where
+// only its folder's permissions decide; its attribute comes back when
+// the step fails all the same.
+template <typename Step>
+bool EvenIfReadOnly(const std::wstring& path, Step step) {
+  if (step()) return true;
+  const DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & FILE_ATTRIBUTE_READONLY) == 0 ||
+      !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    SetLastError(error);
+    return false;
+  }
+  if (step()) return true;
+  const DWORD again = GetLastError();
+  SetFileAttributesW(path.c_str(), attributes);
+  SetLastError(again);
+  return false;
+}
+
+}  // namespace
+
 void Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
-  if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  const std::wstring wide_from = WidePath(from);
+  const std::wstring wide_to = WidePath(to);
+  if (!EvenIfReadOnly(wide_to, [&] {
+        return MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+      })) {
     ThrowLastError(to);
   }
 }
@@ -223,7 +348,10 @@ void Win32FileSystem::RenameFileNoReplace(const std::string& from,
 }
 
 void Win32FileSystem::RemoveFile(const std::string& path) {
-  if (!DeleteFileW(WidePath(path).c_str())) ThrowLastError(path);
+  const std::wstring wide = WidePath(path);
+  if (!EvenIfReadOnly(wide, [&] { return DeleteFileW(wide.c_str()) != 0; })) {
+    ThrowLastError(path);
+  }
 }
 
 void Win32FileSystem::SyncFolder(const std::string& folder) {
@@ -270,38 +398,101 @@ bool Win32FileSystem::Exists(const std::string& path) {
   return wide && GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+void Win32FileSystem::SyncDeferred() {}
+
+std::string Win32FileSystem::FinalPath(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  {
+    ScopedHandle entry(OpenForInformation(wide, FILE_FLAG_OPEN_REPARSE_POINT));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!entry.ok() || !GetFileInformationByHandle(entry.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      return path;
+    }
+  }
+  // A dangling link has no target to open: it stays as it is.
+  ScopedHandle target(OpenForInformation(wide, 0));
+  if (!target.ok()) return path;
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFinalPathNameByHandleW(
+        target.get(), name.data(), static_cast<DWORD>(name.size()),
+        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (length == 0) ThrowLastError(path);
+    if (length < name.size()) {
+      name.resize(length);
+      break;
+    }
+    name.resize(length);
+  }
+  // The "\\?\" form the call gives back, as a plain path.
+  if (name.starts_with(L"\\\\?\\UNC\\")) {
+    name = L"\\\\" + name.substr(8);
+  } else if (name.starts_with(L"\\\\?\\")) {
+    name = name.substr(4);
+  }
+  return NarrowToUtf8(name);
+}
+
+bool Win32FileSystem::MakeFolder(const std::string& path, uint32_t) {
+  if (CreateDirectoryW(WidePath(path).c_str(), nullptr)) return true;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+  ThrowLastError(path);
+}
+
+std::optional<int64_t> Win32FileSystem::ModificationTime(const std::string& path) {
+  // Links followed, as a program opening the file would.
+  ScopedHandle file(OpenForInformation(WidePath(path), 0));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.ok()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    throw FileError(path, ErrnoFromWin32(error));
+  }
+  if (!GetFileInformationByHandle(file.get(), &info)) ThrowLastError(path);
+  return NanosecondsOf(info.ftLastWriteTime);
+}
+
 FileContent Win32StandardStreams::ReadInput(const std::string& name,
                                             int64_t max_size) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FileContent content;
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return content;
+  // Room for one byte past the limit, to tell "at the limit" from
+  // "beyond it".
+  const size_t limit = static_cast<size_t>(max_size) + 1;
+  size_t room = std::min<size_t>(limit, 65536);
+  ByteStorage storage;
+  uint8_t* data = storage.Reserve(room);
   size_t size = 0;
   for (;;) {
-    if (content.bytes.size() == size) {
-      // Room for one byte past the limit, to tell "at the limit" from
-      // "beyond it".
-      const size_t limit = static_cast<size_t>(max_size) + 1;
-      if (size >= limit) {
-        throw FileError(name, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
+    while (size < room) {
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min<size_t>(room - size, kChunk));
+      if (!::ReadFile(input, data + size, want, &got, nullptr)) {
+        // The writer of a pipe is gone: the input's end.
+        if (GetLastError() == ERROR_BROKEN_PIPE) break;
+        ThrowLastError(name);
       }
-      content.bytes.resize(std::min(limit, std::max<size_t>(size * 2, 65536)));
+      if (got == 0) break;
+      size += got;
     }
-    DWORD got = 0;
-    const DWORD want =
-        static_cast<DWORD>(std::min<size_t>(content.bytes.size() - size, kChunk));
-    if (!::ReadFile(input, content.bytes.data() + size, want, &got, nullptr)) {
-      // The writer of a pipe is gone: the input's end.
-      if (GetLastError() == ERROR_BROKEN_PIPE) break;
-      ThrowLastError(name);
+    if (size < room) break;  // the end came before the limit
+    if (size >= limit) {
+      throw FileError(name, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
     }
-    if (got == 0) break;
-    size += got;
+    room = std::min(limit, room * 2);
+    ByteStorage grown;
+    std::memcpy(grown.Reserve(room), data, size);
+    storage = std::move(grown);
+    data = storage.Reserve(room);
   }
-  content.bytes.resize(size);
+  content.storage = std::move(storage);
+  content.bytes = {data, size};
   // Redirected from a file: its outputs are no more writable than it is.
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(input) == FILE_TYPE_DISK && GetFileInformationByHandle(input, &info)) {
-    content.permissions = PermissionsOf(info);
+    content.access = FileAccess{PermissionsOf(info), std::nullopt, std::nullopt};
   }
   return content;
 }

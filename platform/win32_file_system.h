@@ -4,8 +4,8 @@
 #define DUNRA_PLATFORM_WIN32_FILE_SYSTEM_H_
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/standard_streams.h"
@@ -17,10 +17,13 @@ class Win32FileSystem : public FileSystem {
   // A source is opened for reading with other readers allowed and
   // writers shut out, so that it cannot change while it is read.
   // Files have no permission bits here: 0666, or 0444 for a read-only
-  // file. The identity is the volume's serial number and the file's
-  // index on it.
-  FileContent ReadFileContent(const std::string& path,
-                              int64_t max_size) override;
+  // file, and no owner. The identity is the volume's serial number and
+  // the file's index on it.
+  void ReadFileInto(const std::string& path, int64_t max_size,
+                    FileContent& file) override;
+  // Windows has no unnamed files: a temporary file is named from the
+  // start (Unnamed() is false), and one left by a SyncLater is flushed
+  // when it is closed.
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   // Both renames write through: the new name is on disk when they return.
   void RenameFile(const std::string& from, const std::string& to) override;
@@ -30,10 +33,16 @@ class Win32FileSystem : public FileSystem {
   // The renames already wrote the folder through; this only checks that
   // the folder is there.
   void SyncFolder(const std::string& folder) override;
+  // Nothing is left to do: each file left to it was flushed at its Close.
+  void SyncDeferred() override;
   // A symbolic link or junction is kSymlink, its target's identity
   // read through it; folders and devices (NUL, COM1) are kOther.
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  std::string FinalPath(const std::string& path) override;
+  // mode is not used: a new folder takes its parent's access rules.
+  bool MakeFolder(const std::string& path, uint32_t mode) override;
+  std::optional<int64_t> ModificationTime(const std::string& path) override;
 };
 
 // The process's standard input and output handles, read and written as

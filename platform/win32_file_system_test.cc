@@ -123,8 +123,10 @@ TEST_F(Win32FileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   const FileContent a = fs_.ReadFileContent(dir_ / "a", 10);
   const FileContent ro = fs_.ReadFileContent(dir_ / "ro", 10);
   SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(a.permissions, 0666u);
-  EXPECT_EQ(ro.permissions, 0444u);
+  ASSERT_TRUE(a.access && ro.access);
+  EXPECT_EQ(a.access->permissions, 0666u);
+  EXPECT_EQ(ro.access->permissions, 0444u);
+  EXPECT_FALSE(a.access->owner.has_value());
   ASSERT_TRUE(a.identity.has_value());
   EXPECT_NE(a.identity, ro.identity);
   EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, a.identity);
@@ -148,6 +150,83 @@ TEST_F(Win32FileSystemTest, LooksUpANameWithoutFollowingIt) {
   }
   EXPECT_EQ(fs_.LookUp(dir_ / "link").kind, FileEntry::Kind::kSymlink);
   EXPECT_EQ(fs_.LookUp(dir_ / "link").identity, file.identity);
+}
+
+TEST_F(Win32FileSystemTest, ReadsIntoStorageKeptForTheNextFile) {
+  dir_.Write("long", "0123456789");
+  dir_.Write("short", "abc");
+  FileContent file;
+  fs_.ReadFileInto(dir_ / "long", 100, file);
+  const uint8_t* const first = file.bytes.data();
+  fs_.ReadFileInto(dir_ / "short", 100, file);
+  EXPECT_EQ(file.bytes.data(), first);
+  EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), Bytes("abc"));
+  // A refused read leaves no bytes of the one before.
+  EXPECT_EQ(ErrorOf([&] { fs_.ReadFileInto(dir_ / "long", 3, file); }), EFBIG);
+  EXPECT_TRUE(file.bytes.empty());
+}
+
+// An output takes its source's read-only bit and time, and is written
+// over again like any other file, as on POSIX systems.
+TEST_F(Win32FileSystemTest, OutputsTakeTheSourcesAccessAndTime) {
+  dir_.Write("source", "x");
+  ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "source").c_str(),
+                                 FILE_ATTRIBUTE_READONLY));
+  const FileContent source = fs_.ReadFileContent(dir_ / "source", 10);
+  ASSERT_TRUE(source.modified.has_value());
+  const FileTime old_time{946684800, 123456700};  // 2000-01-01, in 100 ns steps
+  for (const Durability durability : {Durability::kSyncNow, Durability::kSyncLater}) {
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      WriteFileSafely(fs_, dir_ / "out", {Bytes("out"), Bytes("put")},
+                      {.durability = durability,
+                       .access = source.access,
+                       .modified = old_time});
+      const FileContent out = fs_.ReadFileContent(dir_ / "out", 10);
+      EXPECT_EQ(std::vector<uint8_t>(out.bytes.begin(), out.bytes.end()),
+                Bytes("output"));
+      EXPECT_EQ(out.access->permissions, 0444u);
+      EXPECT_EQ(out.modified, old_time);
+      EXPECT_EQ(fs_.ModificationTime(dir_ / "out"),
+                old_time.seconds * 1'000'000'000 + old_time.nanoseconds);
+    }
+  }
+  fs_.SyncDeferred();
+  fs_.RemoveFile(dir_ / "out");
+  fs_.RemoveFile(dir_ / "source");
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+  EXPECT_EQ(fs_.ModificationTime(dir_ / "out"), std::nullopt);
+}
+
+TEST_F(Win32FileSystemTest, AFailedWriteLeavesNoTemporaryFile) {
+  auto file = fs_.NewTempFile(dir_.path());
+  EXPECT_FALSE(file->Unnamed());
+  file->SetAccess(FileAccess{0444, std::nullopt, std::nullopt});
+  file->Append(Bytes("x"));
+  file->Close();
+  fs_.RemoveFile(file->path());  // read-only, and still removed
+  EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
+}
+
+TEST_F(Win32FileSystemTest, MakesFolders) {
+  EXPECT_TRUE(fs_.MakeFolder(dir_ / "f", 0700));
+  EXPECT_FALSE(fs_.MakeFolder(dir_ / "f", 0700));
+  EXPECT_EQ(fs_.LookUp(dir_ / "f").kind, FileEntry::Kind::kOther);
+  EXPECT_EQ(ErrorOf([&] { fs_.MakeFolder(dir_ / "missing\\f", 0700); }), ENOENT);
+}
+
+TEST_F(Win32FileSystemTest, FollowsALinkToItsFinalTarget) {
+  dir_.Write("file", "x");
+  EXPECT_EQ(fs_.FinalPath(dir_ / "file"), dir_ / "file");
+  EXPECT_EQ(fs_.FinalPath(dir_ / "missing"), dir_ / "missing");
+  if (!CreateSymbolicLinkW(WidePath(dir_ / "link").c_str(),
+                           WidePath(dir_ / "file").c_str(), 0) ||
+      !fs_.Exists(dir_ / "link")) {
+    GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
+  }
+  const std::string target = fs_.FinalPath(dir_ / "link");
+  EXPECT_EQ(fs_.LookUp(target).identity, fs_.LookUp(dir_ / "file").identity);
+  EXPECT_EQ(fs_.LookUp(target).kind, FileEntry::Kind::kRegular);
 }
 
 }  // namespace
