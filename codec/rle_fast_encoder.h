@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "codec/rle_fast_kernels.h"
+#include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
 namespace {
@@ -117,7 +118,7 @@ template <class Ops>
 DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
                                        uint64_t starts, int pending,
                                        uint8_t* control, uint8_t* literals) {
-  uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
+  uint64_t run_last = RunLastBytes(equal);
   if (run_last == 0) return {0, 0, 0};
   // The first run carries the pending count; its literals are stored.
   int start = __builtin_ctzll(starts), last = __builtin_ctzll(run_last);
@@ -185,7 +186,7 @@ KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
     // Bit 0 needs no carry from the previous window: a run through w that
     // started earlier was handled there. Not 0, as the window holds three
     // equal bytes in a row.
-    uint64_t starts = equal & equal_next & ~(equal << 1);
+    uint64_t starts = RunFirstBytes(equal, equal_next);
     const uint64_t last_of_stretch = ~equal;
     {
       // Literals up to the first run, then, where they fit, every run of
