@@ -380,7 +380,10 @@ KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
   const uint8_t* y = content;
   const int32_t end = n > 0 ? n - 1 : 0;  // y's length
   int32_t pos = 0, w = 0;
-  while (w + kWindowReach <= end) {
+  // The loop ends in SkipRunFreeWindows, at the first window too near the
+  // end; this test only keeps its pointers inside the content. (Testing w
+  // here as well cost a few instructions per long run.)
+  while (end >= kWindowReach) {
     assert(out.literal_count <= pos && pos <= w &&
            out.control_length <= kKernelControlCap);
     if (!SkipRunFreeWindows<Ops>(y, end, out, pos, w)) break;
