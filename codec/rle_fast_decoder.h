@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codec/rle_window_masks.h"
+
 namespace dunra::fast {
 namespace {
 
@@ -78,11 +80,6 @@ struct StoreSink {
     return true;
   }
 };
-
-// The low count bits, count 0 to 64.
-inline uint64_t LowBits(int32_t count) {
-  return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-}
 
 template <class Ops>
 struct CompareSink {

@@ -15,10 +15,12 @@
 #ifndef DUNRA_CODEC_RLE_FAST_ENCODER_H_
 #define DUNRA_CODEC_RLE_FAST_ENCODER_H_
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
 #include "codec/rle_fast_kernels.h"
+#include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
 namespace {
@@ -101,23 +103,37 @@ inline int32_t RunEnd(const uint8_t* y, int32_t k, int32_t end, uint8_t v) {
   return k;
 }
 
-// What Ops::CodeDenseWindow did: runs coded (0 when it left the window
-// alone), literals stored, and the window offset after the last run.
+// The dense-window contract: Ops::CodeDenseWindow, where
+// Ops::kCodesDenseWindows, and CodeDenseWindowByRun otherwise, code at
+// once the runs that start and end in the 64 bytes at yw, when each is a
+// short run (3 to 7) and no pending count reaches 31, so that each run is
+// one control byte pending + 32 * length and the literals are the bytes
+// that do not continue a run.
+//   equal     bit i set where yw[i] == yw[i + 1]
+//   starts    RunFirstBytes of the window, not 0; the lowest is the byte
+//             at the write positions (no run passes through yw[0]: the
+//             window before coded it)
+//   pending   1 to 30, the count the first run carries
+//   control, literals  the write positions
+// A last run that goes on past the window is left to the caller. A window
+// that does not fit comes back as runs 0, with nothing changed that
+// counts. Either way the call may store past what it counts, but below
+// control + 64 and literals + 64, and reads no further than yw + 128.
 struct DenseWindowResult {
-  int runs;
-  int literals;
-  int end;
+  int runs;      // runs coded, 0 when the window was left alone
+  int literals;  // literals stored
+  int end;       // the window offset after the last run
 };
 
-// The same as the AVX-512 kernels' CodeDenseWindow (see there), one run
-// at a time but without a branch per run: the checks are gathered and the
-// work thrown away when one fails. It also leaves to the caller windows
-// with more than 7 literals between two runs, so that 8-byte copies do.
+// The dense-window contract one run at a time, but without a branch per
+// run: the checks are gathered and the work thrown away when one fails.
+// It also leaves to the caller windows with more than 7 literals between
+// two runs, so that 8-byte copies do.
 template <class Ops>
 DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
                                        uint64_t starts, int pending,
                                        uint8_t* control, uint8_t* literals) {
-  uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
+  uint64_t run_last = RunLastBytes(equal);
   if (run_last == 0) return {0, 0, 0};
   // The first run carries the pending count; its literals are stored.
   int start = __builtin_ctzll(starts), last = __builtin_ctzll(run_last);
@@ -147,129 +163,195 @@ DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
   return {runs, literal_count, last + 1};
 }
 
+// The window loop codes y = content[0..end), end = n - 1, a window of 64
+// candidate run starts at a time, while w + kWindowReach <= end. Between
+// its steps:
+//   pos  y[0..pos) is coded, and pos starts a stretch of equal bytes;
+//   w    the next window; pos <= w, and y[pos..w) holds no run and is
+//        already stored where it goes.
+// Literals are stored ahead, 64 bytes at a time: y[i..i + 64) goes where
+// y[i] belongs should y[pos..i) all be literals, literals + literal_count
+// + (i - pos), and is stored again once a run has moved the offsets. Such
+// a store reaches at most 64 + i - pos bytes past the write position
+// literals + literal_count, and stays inside the n + 1 bytes of the
+// literal buffer:
+//   - literal_count <= pos, every literal being one byte of y[0..pos), so
+//     the store for y[i] ends at most 64 bytes past literals + i;
+//   - stores are made only for i <= w + 64, pos being at most w + 64 when
+//     a window is done, and a dense window stores less than 64 bytes past
+//     its first run's first byte, which is pos;
+// so every store ends at or below literals + w + kWindowReach, at most
+// literals + end. Control bytes are stored ahead at most 64 bytes past the
+// write position control + control_length, by a dense window, which runs
+// only while control_length + 64 <= kKernelControlCap; a single run stores
+// two bytes, also for a short run (the second is kept for a long one, else
+// overwritten later), only while control_length + 2 <= kKernelControlCap;
+// everything else checks each byte against the cap. So no store reaches
+// the cap, below the 65,528 bytes of room. Reads: a window reads
+// y[w..w + 66) and stores y[pos..pos + 64), RunEnd reads 64-byte blocks
+// that end at or before end.
+inline constexpr int32_t kWindowReach = 128;
+
+// Stores y[i..i + 64) where y[i] goes should y[pos..i) all be literals.
 template <class Ops>
-KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
-                              uint8_t* control, uint8_t* literals) {
-  constexpr KernelEncodeResult kTooLarge{0, 0, true};
-  EncoderOutput out{control, literals, 0, 0, 1};
-  const uint8_t* y = content;
-  const int32_t end = n > 0 ? n - 1 : 0;  // y's length
-  int32_t pos = 0;  // y[0..pos) is coded; pos starts a stretch of equal bytes
+[[gnu::always_inline]] inline void StoreLiteralsAhead(const EncoderOutput& out,
+                                                     const uint8_t* y,
+                                                     [[maybe_unused]] int32_t end,
+                                                     int32_t pos, int32_t i) {
+  assert(out.literal_count <= pos && pos <= i && i + 64 <= end);
+  Ops::Copy64(out.literals + out.literal_count + (i - pos), y + i);
+}
 
-  // Windows of 64 candidate run starts, while every read (up to y[w + 127])
-  // and every 64-byte literal store stays inside the buffers. Literals are
-  // stored ahead speculatively: y[w..w+64) goes where it belongs if no run
-  // starts in it, and is stored again after a run moves the offsets.
-  int32_t w = 0;
-  while (w + 128 <= end) {
-    {
-      // Windows without three equal bytes in a row are literals only.
-      const uint8_t* p = y + w;
-      const uint8_t* const last = y + (end - 128);
-      uint8_t* l = out.literals + out.literal_count + (w - pos);
-      while (p <= last && !Ops::HasTriple64(p)) {
-        Ops::Copy64(l, p);
-        p += 64;
-        l += 64;
-      }
-      w = static_cast<int32_t>(p - y);
-      if (p > last) break;
-    }
-    const uint64_t equal = Ops::EqMask64(y + w, y + w + 1);
-    const uint64_t equal_next =
-        (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
-    // After the loads: a store the compiler must assume may alias them
-    // would otherwise sit between them.
-    Ops::Copy64(out.literals + out.literal_count + (w - pos), y + w);
-    // A run starts where three bytes are equal and the one before differs.
-    // Bit 0 needs no carry from the previous window: a run through w that
-    // started earlier was handled there. Not 0, as the window holds three
-    // equal bytes in a row.
-    uint64_t starts = equal & equal_next & ~(equal << 1);
-    const uint64_t last_of_stretch = ~equal;
-    {
-      // Literals up to the first run, then, where they fit, every run of
-      // the window together.
-      const int32_t j = w + __builtin_ctzll(starts);
-      if (j != pos) {
-        out.literal_count += j - pos;
-        if (!CountLiterals(out, j - pos)) return kTooLarge;
-        pos = j;
-      }
-      if (out.pending != 0 && out.control_length + 64 <= kKernelControlCap) {
-        DenseWindowResult r;
-        if constexpr (Ops::kCodesDenseWindows) {
-          r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending,
-                                   out.control + out.control_length,
-                                   out.literals + out.literal_count);
-        } else {
-          r = CodeDenseWindowByRun<Ops>(y + w, equal, starts, out.pending,
-                                        out.control + out.control_length,
-                                        out.literals + out.literal_count);
-        }
-        if (r.runs != 0) {
-          out.control_length += r.runs;
-          out.literal_count += r.literals;
-          out.pending = 1;
-          pos = w + r.end;
-          if ((r.end == 64 ? 0 : starts >> r.end) == 0) {
-            Ops::Copy64(out.literals + out.literal_count, y + pos);
-            w += 64;
-          } else {
-            w = pos;  // a run leaves the window: the next one starts here
-          }
-          continue;
-        }
-      }
-    }
-    bool left_window = false;
-    do {
-      const int bit = __builtin_ctzll(starts);
-      starts &= starts - 1;
-      const int32_t j = w + bit;
-      if (j != pos) {
-        // Earlier runs in this window moved the offsets: store again.
-        Ops::Copy64(out.literals + out.literal_count, y + pos);
-        out.literal_count += j - pos;
-        if (!CountLiterals(out, j - pos)) return kTooLarge;
-      }
-      const uint8_t v = y[j];
-      const uint64_t run_ends = last_of_stretch >> bit;
-      if (run_ends == 0) {
-        const int32_t k = RunEnd<Ops>(y, w + 64, end, v);
-        if (!EmitRun(out, v, k - j)) return kTooLarge;
-        pos = k;
-        left_window = true;
-        break;
-      }
-      const int32_t length = __builtin_ctzll(run_ends) + 1;
-      if (out.pending != 0 &&
-          out.control_length + 2 <= kKernelControlCap) {
-        // The common case, without branches on the run's length. The
-        // second byte is written even for a short run; it is either kept
-        // (long run) or overwritten later, and lies inside the limit.
-        const bool is_short = length <= 7;
-        out.control[out.control_length] = static_cast<uint8_t>(
-            is_short ? out.pending + 32 * length : out.pending);
-        out.control[out.control_length + 1] = static_cast<uint8_t>(length);
-        out.control_length += is_short ? 1 : 2;
-        out.literals[out.literal_count++] = v;
-        out.pending = 1;
-      } else if (!EmitRun(out, v, length)) {
-        return kTooLarge;
-      }
-      pos = j + length;
-    } while (starts != 0);
-    if (left_window) {
-      w = pos;
-    } else {
-      Ops::Copy64(out.literals + out.literal_count, y + pos);
-      w += 64;
-    }
+// Step one: stores in place the windows from w on that hold no three equal
+// bytes in a row, literals only. Returns false at the end of the window
+// loop, true with w at a window that holds a run.
+template <class Ops>
+[[gnu::always_inline]] inline bool SkipRunFreeWindows(const uint8_t* y,
+                                                      int32_t end,
+                                                      const EncoderOutput& out,
+                                                      int32_t pos, int32_t& w) {
+  const uint8_t* p = y + w;
+  const uint8_t* const last = y + (end - kWindowReach);
+  uint8_t* l = out.literals + out.literal_count + (w - pos);
+  while (p <= last && !Ops::HasTriple64(p)) {
+    assert(l <= out.literals + (p - y) && p + 64 <= y + end);
+    Ops::Copy64(l, p);
+    p += 64;
+    l += 64;
   }
+  w = static_cast<int32_t>(p - y);
+  return p <= last;
+}
 
-  // The last bytes, one at a time. The windows before w held no run start
-  // past pos, and stored y[pos..w) in place already.
+// Codes together the runs of the window at w, the first of which starts at
+// pos, when they keep the dense-window contract, and moves pos and w past
+// them. Returns false, with nothing changed, when they do not.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeRunsTogether(const uint8_t* y,
+                                                    int32_t end, uint64_t equal,
+                                                    uint64_t starts,
+                                                    EncoderOutput& out,
+                                                    int32_t& pos, int32_t& w) {
+  if (out.pending == 0 || out.control_length + 64 > kKernelControlCap) {
+    return false;
+  }
+  DenseWindowResult r;
+  if constexpr (Ops::kCodesDenseWindows) {
+    r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending,
+                             out.control + out.control_length,
+                             out.literals + out.literal_count);
+  } else {
+    r = CodeDenseWindowByRun<Ops>(y + w, equal, starts, out.pending,
+                                  out.control + out.control_length,
+                                  out.literals + out.literal_count);
+  }
+  if (r.runs == 0) return false;
+  assert(r.runs <= 21 && pos - w < r.end && r.end <= 64 &&
+         r.literals <= r.end - (pos - w));
+  out.control_length += r.runs;
+  out.literal_count += r.literals;
+  out.pending = 1;
+  pos = w + r.end;
+  if ((r.end == 64 ? 0 : starts >> r.end) == 0) {
+    StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+    w += 64;
+  } else {
+    w = pos;  // a run leaves the window: the next one starts here
+  }
+  return true;
+}
+
+// Codes the runs of the window at w one at a time, from the first, which
+// starts at pos, and moves pos and w past them. Returns false when the
+// control stream overflows.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeRunsOneByOne(const uint8_t* y,
+                                                    int32_t end, uint64_t equal,
+                                                    uint64_t starts,
+                                                    EncoderOutput& out,
+                                                    int32_t& pos, int32_t& w) {
+  const uint64_t last_of_stretch = ~equal;
+  do {
+    const int bit = __builtin_ctzll(starts);
+    starts &= starts - 1;
+    const int32_t j = w + bit;
+    if (j != pos) {
+      // Earlier runs in this window moved the offsets: store again.
+      StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+      out.literal_count += j - pos;
+      if (!CountLiterals(out, j - pos)) return false;
+    }
+    const uint8_t v = y[j];
+    const uint64_t run_ends = last_of_stretch >> bit;
+    if (run_ends == 0) {
+      // The run leaves the window; the next window starts after it.
+      const int32_t k = RunEnd<Ops>(y, w + 64, end, v);
+      if (!EmitRun(out, v, k - j)) return false;
+      pos = w = k;
+      return true;
+    }
+    const int32_t length = __builtin_ctzll(run_ends) + 1;
+    if (out.pending != 0 && out.control_length + 2 <= kKernelControlCap) {
+      // The common case, without branches on the run's length.
+      const bool is_short = length <= 7;
+      out.control[out.control_length] = static_cast<uint8_t>(
+          is_short ? out.pending + 32 * length : out.pending);
+      out.control[out.control_length + 1] = static_cast<uint8_t>(length);
+      out.control_length += is_short ? 1 : 2;
+      out.literals[out.literal_count++] = v;
+      out.pending = 1;
+    } else if (!EmitRun(out, v, length)) {
+      return false;
+    }
+    pos = j + length;
+  } while (starts != 0);
+  StoreLiteralsAhead<Ops>(out, y, end, pos, pos);
+  w += 64;
+  return true;
+}
+
+// The masks of the window at w: equal has bit i set where y[w + i] ==
+// y[w + i + 1], starts the first byte of each run (RunFirstBytes).
+struct WindowMasks {
+  uint64_t equal;
+  uint64_t starts;
+};
+
+// Reads the window at w, which holds a run, and stores it ahead.
+template <class Ops>
+[[gnu::always_inline]] inline WindowMasks ReadWindow(const uint8_t* y,
+                                                     int32_t end,
+                                                     const EncoderOutput& out,
+                                                     int32_t pos, int32_t w) {
+  const uint64_t equal = Ops::EqMask64(y + w, y + w + 1);
+  const uint64_t equal_next =
+      (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
+  // After the loads: a store the compiler must assume may alias them
+  // would otherwise sit between them.
+  StoreLiteralsAhead<Ops>(out, y, end, pos, w);
+  // starts is not 0, as the window holds three equal bytes in a row.
+  return {equal, RunFirstBytes(equal, equal_next)};
+}
+
+// Counts y[pos..j) as literals, stored already, and moves pos to j.
+// Returns false when the control stream overflows.
+[[gnu::always_inline]] inline bool CountLiteralsUpTo(EncoderOutput& out,
+                                                     int32_t& pos, int32_t j) {
+  if (j != pos) {
+    out.literal_count += j - pos;
+    if (!CountLiterals(out, j - pos)) return false;
+    pos = j;
+  }
+  return true;
+}
+
+// Step three: the bytes the window loop left, one at a time. The windows
+// before w held no run start past pos, and stored y[pos..w) in place
+// already. Returns false when the control stream overflows.
+template <class Ops>
+[[gnu::always_inline]] inline bool CodeTail(const uint8_t* y, int32_t end,
+                                            EncoderOutput& out, int32_t pos,
+                                            int32_t w) {
   int32_t stored = w > pos ? w : pos;
   while (pos < end) {
     int32_t j = stored;
@@ -278,13 +360,49 @@ KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
     std::memcpy(out.literals + out.literal_count + (stored - pos), y + stored,
                 j - stored);
     out.literal_count += j - pos;
-    if (!CountLiterals(out, j - pos)) return kTooLarge;
+    if (!CountLiterals(out, j - pos)) return false;
     if (j == end) break;
     const int32_t k = RunEnd<Ops>(y, j + 3, end, y[j]);
-    if (!EmitRun(out, y[j], k - j)) return kTooLarge;
+    if (!EmitRun(out, y[j], k - j)) return false;
     pos = stored = k;
   }
+  return true;
+}
 
+// The kernels' encoder: see EncodeKernel. The steps write through out,
+// whose buffers the caller sizes as EncodeKernel says; the window loop's
+// stores ahead stay inside them (see kWindowReach).
+template <class Ops>
+KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
+                              uint8_t* control, uint8_t* literals) {
+  constexpr KernelEncodeResult kTooLarge{0, 0, true};
+  EncoderOutput out{control, literals, 0, 0, 1};
+  const uint8_t* y = content;
+  const int32_t end = n > 0 ? n - 1 : 0;  // y's length
+  int32_t pos = 0, w = 0;
+  // The loop ends in SkipRunFreeWindows, at the first window too near the
+  // end; this test only keeps its pointers inside the content. (Testing w
+  // here as well cost a few instructions per long run.)
+  while (end >= kWindowReach) {
+    assert(out.literal_count <= pos && pos <= w &&
+           out.control_length <= kKernelControlCap);
+    if (!SkipRunFreeWindows<Ops>(y, end, out, pos, w)) break;
+    // Step two, one window, which holds a run: its literals up to the
+    // first run, then its runs, all together where they fit. (The window
+    // as one function of its own ran dense windows at half speed.)
+    const WindowMasks window = ReadWindow<Ops>(y, end, out, pos, w);
+    if (!CountLiteralsUpTo(out, pos, w + __builtin_ctzll(window.starts))) {
+      return kTooLarge;
+    }
+    if (CodeRunsTogether<Ops>(y, end, window.equal, window.starts, out, pos, w)) {
+      continue;
+    }
+    if (!CodeRunsOneByOne<Ops>(y, end, window.equal, window.starts, out, pos, w)) {
+      return kTooLarge;
+    }
+  }
+  if (!CodeTail<Ops>(y, end, out, pos, w)) return kTooLarge;
+  // The closing byte and the final literal.
   if (out.control_length + 1 > kKernelControlCap) return kTooLarge;
   out.control[out.control_length++] = 31;
   out.literals[out.literal_count++] = n > 0 ? content[n - 1] : 0;

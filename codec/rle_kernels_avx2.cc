@@ -7,6 +7,7 @@
 #include "codec/rle_fast_decoder.h"
 #include "codec/rle_fast_encoder.h"
 #include "codec/rle_fast_kernels.h"
+#include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
 namespace {
@@ -55,18 +56,16 @@ int Pack64(uint8_t* dst, const uint8_t* src, uint64_t mask) {
 struct Avx2Ops {
   static constexpr bool kCodesDenseWindows = true;
 
-  // As the AVX-512 kernels' CodeDenseWindow, packing bytes with a table
-  // of shuffles instead of a compress instruction.
+  // The dense-window contract of rle_fast_encoder.h, packing bytes with a
+  // table of shuffles.
   static DenseWindowResult CodeDenseWindow(const uint8_t* yw, uint64_t equal,
                                            uint64_t starts, int pending,
                                            uint8_t* control, uint8_t* literals) {
     const int first = __builtin_ctzll(starts);
-    const uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
+    const uint64_t run_last = RunLastBytes(equal);
     const int runs = __builtin_popcountll(run_last);  // at most 21
     if (runs < 3) return {0, 0, 0};  // fewer are quicker one by one
-    if (runs != __builtin_popcountll(starts)) {
-      starts &= ~(uint64_t{1} << (63 - __builtin_clzll(starts)));  // runs on
-    }
+    starts = StartsOfEndingRuns(starts, runs);
     alignas(32) uint8_t run_start[72] = {};
     alignas(32) uint8_t previous_end[80] = {};  // then each run's end
     Pack64(run_start, kLanes, starts);
@@ -85,12 +84,9 @@ struct Avx2Ops {
     if (!_mm256_testz_si256(unfit, unfit)) return {0, 0, 0};
     // length < 8, so shifting 16-bit lanes moves no bit across bytes.
     Store(control, _mm256_add_epi8(carried, _mm256_slli_epi16(length, 5)));
-    const int stop = 64 - __builtin_clzll(run_last);
-    const uint64_t in_runs = (run_last << 1) - starts;
-    const uint64_t span = (stop == 64 ? ~uint64_t{0} : (uint64_t{1} << stop) - 1) &
-                          ~((uint64_t{1} << first) - 1);
-    const uint64_t kept = span & ~(in_runs & ~starts);
-    return {runs, Pack64(literals, yw, kept), stop};
+    const int stop = RunsEnd(run_last);
+    return {runs, Pack64(literals, yw, LiteralBytes(starts, run_last, first, stop)),
+            stop};
   }
   static __m256i Load(const uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));

@@ -8,6 +8,7 @@
 #include "codec/rle_fast_decoder.h"
 #include "codec/rle_fast_encoder.h"
 #include "codec/rle_fast_kernels.h"
+#include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
 namespace {
@@ -15,26 +16,16 @@ namespace {
 struct Avx512Ops {
   static constexpr bool kCodesDenseWindows = true;
 
-  // Codes at once the runs that start and end in the 64 bytes at yw, when
-  // each is a short run (3 to 7) and no pending count reaches 31, so that
-  // each run is one control byte pending + 32 * length and the literals
-  // are the bytes that do not continue a run. starts: the runs' first
-  // bytes, the lowest at the literal cursor; pending: 1 to 30, the count
-  // the first run carries. Returns runs 0, having changed nothing that
-  // counts, otherwise. A last run that leaves the window is left to the
-  // caller.
+  // The dense-window contract of rle_fast_encoder.h, with the compress
+  // instruction packing the runs' offsets and the literals.
   static DenseWindowResult CodeDenseWindow(const uint8_t* yw, uint64_t equal,
                                            uint64_t starts, int pending,
                                            uint8_t* control, uint8_t* literals) {
     const int first = __builtin_ctzll(starts);
-    // Last bytes of stretches of three or more; none lies before the
-    // first start, as a run through the window's start was coded before.
-    const uint64_t run_last = ~equal & (equal << 1) & (equal << 2);
+    const uint64_t run_last = RunLastBytes(equal);
     const int runs = __builtin_popcountll(run_last);
     if (runs == 0) return {0, 0, 0};
-    if (runs != __builtin_popcountll(starts)) {
-      starts &= ~(uint64_t{1} << (63 - __builtin_clzll(starts)));  // runs on
-    }
+    starts = StartsOfEndingRuns(starts, runs);
     const __m512i lanes = _mm512_set_epi8(
         63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46,
         45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28,
@@ -50,21 +41,15 @@ struct Avx512Ops {
     const __m512i length =
         _mm512_add_epi8(_mm512_sub_epi8(run_end, run_start), _mm512_set1_epi8(1));
     const __m512i carried = _mm512_sub_epi8(run_start, previous_end);
-    const __mmask64 used = runs == 64 ? ~uint64_t{0} : (uint64_t{1} << runs) - 1;
+    const __mmask64 used = LowBits(runs);
     if (_mm512_mask_cmpgt_epu8_mask(used, length, _mm512_set1_epi8(7)) |
         _mm512_mask_cmpgt_epu8_mask(used, carried, _mm512_set1_epi8(30))) {
       return {0, 0, 0};
     }
     // length < 8, so shifting 16-bit lanes moves no bit across bytes.
     _mm512_storeu_si512(control, _mm512_add_epi8(carried, _mm512_slli_epi16(length, 5)));
-    // Bytes first..last_end, less those that continue a run. Runs are
-    // disjoint, so (run_last << 1) - starts sets exactly their bytes, also
-    // modulo 2^64 when the last run ends on bit 63.
-    const int end = 64 - __builtin_clzll(run_last);
-    const uint64_t in_runs = (run_last << 1) - starts;
-    const uint64_t span = (end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1) &
-                          ~((uint64_t{1} << first) - 1);
-    const uint64_t kept = span & ~(in_runs & ~starts);
+    const int end = RunsEnd(run_last);
+    const uint64_t kept = LiteralBytes(starts, run_last, first, end);
     _mm512_storeu_si512(literals, _mm512_maskz_compress_epi8(kept, Load(yw)));
     return {runs, __builtin_popcountll(kept), end};
   }
