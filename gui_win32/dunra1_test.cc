@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "gui_win32/wide_text.h"
 #include "platform/fake_message_box.h"
+#include "platform/fake_trash.h"
 #include "platform/temp_folder.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
@@ -23,7 +24,7 @@ namespace {
 struct Services {
   FormServices Get() {
     return FormServices{file_system, message_box, open_dialog, beep,
-                        directory_lookup, animation, register_file_type};
+                        directory_lookup, animation, register_file_type, trash};
   }
   Win32FileSystem file_system;
   FakeMessageBox message_box;
@@ -32,6 +33,7 @@ struct Services {
   Win32DirectoryLookup directory_lookup;
   AnimationState animation;
   std::function<void()> register_file_type;
+  FakeTrash trash;
 };
 
 RECT ClientRectOf(HWND control) {

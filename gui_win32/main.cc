@@ -17,6 +17,7 @@
 #include "platform/win32_file_system.h"
 #include "platform/win32_program_path.h"
 #include "platform/win32_registry_store.h"
+#include "platform/win32_trash.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   dunra::Win32FileSystem file_system;
@@ -25,6 +26,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   dunra::Win32SystemBeep beep;
   dunra::Win32DirectoryLookup directory_lookup;
   dunra::Win32RegistryStore registry;
+  dunra::Win32Trash trash;
   dunra::FormServices services{
       .file_system = file_system,
       .message_box = message_box,
@@ -36,6 +38,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
           [&] {
             dunra::RegisterFileTypeValues(registry, dunra::RunningProgramPath());
           },
+      .trash = trash,
   };
   const std::vector<std::string> command_line = dunra::Utf8CommandLineArguments();
   std::vector<const char*> argv;
