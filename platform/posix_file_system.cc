@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/posix_temp_cleanup.h"
+#include "platform/read_to_end.h"
 
 namespace dunra {
 namespace {
@@ -26,10 +27,6 @@ namespace {
 }
 
 // A file or stream longer than the caller takes.
-[[noreturn]] void ThrowTooLarge(const std::string& name, int64_t max_size) {
-  throw FileError(name, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
-}
-
 // Closes a descriptor on every path out of a scope.
 class ScopedFd {
  public:
@@ -243,30 +240,6 @@ int OpenUnnamed(const std::string& folder) {
   ThrowSystemError(name);
 }
 
-// Reads to the end of a stream or of a file of unknown length into
-// file; beyond max_size bytes an EFBIG FileError.
-void ReadToEnd(int fd, const std::string& name, int64_t max_size,
-               FileContent& file) {
-  // Room for one byte past the limit, to tell "at the limit" from
-  // "beyond it".
-  const size_t limit = static_cast<size_t>(max_size) + 1;
-  size_t room = std::min<size_t>(limit, 65536);
-  ByteStorage storage;
-  uint8_t* data = storage.Reserve(room);
-  size_t size = 0;
-  for (;;) {
-    size += ReadFully(fd, name, data + size, room - size);
-    if (size < room) break;  // the end came before the limit
-    if (size >= limit) ThrowTooLarge(name, max_size);
-    room = std::min(limit, room * 2);
-    ByteStorage grown;
-    std::memcpy(grown.Reserve(room), data, size);
-    storage = std::move(grown);
-    data = storage.Reserve(room);
-  }
-  file.storage = std::move(storage);
-  file.bytes = {data, size};
-}
 
 }  // namespace
 
@@ -288,7 +261,11 @@ void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   file.modified = FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
   file.identity = IdentityOf(st);
   // A length of zero may only mean "not known in advance" (/proc).
-  if (st.st_size == 0) return ReadToEnd(fd.get(), path, max_size, file);
+  if (st.st_size == 0) {
+    return ReadToEnd(
+        [&](uint8_t* data, size_t count) { return ReadFully(fd.get(), path, data, count); },
+        path, max_size, file);
+  }
   if (st.st_size > max_size) ThrowTooLarge(path, max_size);
   // One read for the whole file, and one byte more to see that it ends
   // there: a file that shrank or grew while being read gives no whole
@@ -449,7 +426,9 @@ PosixStandardStreams::PosixStandardStreams(int input_fd, int output_fd)
 FileContent PosixStandardStreams::ReadInput(const std::string& name,
                                             int64_t max_size) {
   FileContent input;
-  ReadToEnd(input_fd_, name, max_size, input);
+  ReadToEnd(
+      [&](uint8_t* data, size_t count) { return ReadFully(input_fd_, name, data, count); },
+      name, max_size, input);
   // Redirected from a file: its outputs are no more open than it is.
   struct stat st;
   if (::fstat(input_fd_, &st) == 0 && S_ISREG(st.st_mode)) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/read_to_end.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
@@ -269,7 +270,7 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   const int64_t size =
       (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   if (size > max_size) {
-    throw FileError(path, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
+    ThrowTooLarge(path, max_size);
   }
   file.access = FileAccess{PermissionsOf(info), std::nullopt, std::nullopt};
   file.modified = FileTimeOf(info.ftLastWriteTime);
@@ -458,37 +459,23 @@ FileContent Win32StandardStreams::ReadInput(const std::string& name,
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FileContent content;
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return content;
-  // Room for one byte past the limit, to tell "at the limit" from
-  // "beyond it".
-  const size_t limit = static_cast<size_t>(max_size) + 1;
-  size_t room = std::min<size_t>(limit, 65536);
-  ByteStorage storage;
-  uint8_t* data = storage.Reserve(room);
-  size_t size = 0;
-  for (;;) {
-    while (size < room) {
-      DWORD got = 0;
-      const DWORD want = static_cast<DWORD>(std::min<size_t>(room - size, kChunk));
-      if (!::ReadFile(input, data + size, want, &got, nullptr)) {
-        // The writer of a pipe is gone: the input's end.
-        if (GetLastError() == ERROR_BROKEN_PIPE) break;
-        ThrowLastError(name);
-      }
-      if (got == 0) break;
-      size += got;
-    }
-    if (size < room) break;  // the end came before the limit
-    if (size >= limit) {
-      throw FileError(name, EFBIG, "larger than " + std::to_string(max_size) + " bytes");
-    }
-    room = std::min(limit, room * 2);
-    ByteStorage grown;
-    std::memcpy(grown.Reserve(room), data, size);
-    storage = std::move(grown);
-    data = storage.Reserve(room);
-  }
-  content.storage = std::move(storage);
-  content.bytes = {data, size};
+  ReadToEnd(
+      [&](uint8_t* data, size_t count) {
+        size_t done = 0;
+        while (done < count) {
+          DWORD got = 0;
+          const DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, kChunk));
+          if (!::ReadFile(input, data + done, want, &got, nullptr)) {
+            // The writer of a pipe is gone: the input's end.
+            if (GetLastError() == ERROR_BROKEN_PIPE) break;
+            ThrowLastError(name);
+          }
+          if (got == 0) break;
+          done += got;
+        }
+        return done;
+      },
+      name, max_size, content);
   // Redirected from a file: its outputs are no more writable than it is.
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(input) == FILE_TYPE_DISK && GetFileInformationByHandle(input, &info)) {
