@@ -22,9 +22,8 @@ struct FolderAndName {
 FolderAndName Split(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {".", path};
-  std::string folder = path.substr(0, slash);
-  if (folder.empty()) folder = "/";
-  return {folder, path.substr(slash + 1)};
+  if (slash == 0) return {"/", path.substr(1)};
+  return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
 bool IsPattern(const std::string& name) {
