@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/dun_run.h"
+#include "platform/ostream_text_output.h"
 #include "platform/win32_console.h"
 #include "platform/win32_file_system.h"
 
@@ -17,32 +18,32 @@ int main() {
   argv.push_back(nullptr);
   dunra::Win32FileSystem fs;
   dunra::Win32StandardStreams streams;
-  dunra::ConsoleTextStream out(dunra::StandardHandle::kOutput);
-  dunra::ConsoleTextStream err(dunra::StandardHandle::kError);
+  dunra::ConsoleTextStream out_stream(dunra::StandardHandle::kOutput);
+  dunra::ConsoleTextStream err_stream(dunra::StandardHandle::kError);
+  dunra::OstreamTextOutput out(out_stream);
+  dunra::OstreamTextOutput err(err_stream);
   dunra::cli::DunEnvironment env{
       fs, streams, dunra::IsConsole(dunra::StandardHandle::kOutput), out, err,
       dunra::IsConsole(dunra::StandardHandle::kInput)};
   const int status =
       dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
-  out.flush();
-  return out ? status : dunra::cli::kExitFailure;
+  return out.Flush() ? status : dunra::cli::kExitFailure;
 }
 #else
 #include <unistd.h>
 
-#include <iostream>
-
 #include "cli/dun_run.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_text_output.h"
 
 int main(int argc, char** argv) {
   dunra::PosixFileSystem fs;
   dunra::PosixStandardStreams streams(STDIN_FILENO, STDOUT_FILENO);
+  dunra::PosixTextOutput out(STDOUT_FILENO, dunra::TextBuffering::kUntilFlush);
+  dunra::PosixTextOutput err(STDERR_FILENO, dunra::TextBuffering::kLines);
   dunra::cli::DunEnvironment env{fs, streams, ::isatty(STDOUT_FILENO) == 1,
-                                 std::cout, std::cerr,
-                                 ::isatty(STDIN_FILENO) == 1};
+                                 out, err, ::isatty(STDIN_FILENO) == 1};
   const int status = dunra::cli::RunDun(argc, argv, env);
-  std::cout.flush();
-  return std::cout ? status : dunra::cli::kExitFailure;
+  return out.Flush() ? status : dunra::cli::kExitFailure;
 }
 #endif

@@ -291,8 +291,7 @@ bool WritesCompressedDataToStdout(const Options& options) {
 // could not be written.
 bool FlushOut(DunEnvironment& env) {
   errno = 0;
-  env.out.flush();
-  if (env.out) return true;
+  if (env.out.Flush()) return true;
   const int error_number = errno;
   env.err << "dun: cannot write standard output"
           << (error_number != 0 ? std::string(": ") + std::strerror(error_number)
@@ -337,7 +336,7 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
     env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
     all_ok = false;
   }
-  env.err.flush();
+  env.err.Flush();
   return all_ok ? kExitSuccess : kExitFailure;
 }
 

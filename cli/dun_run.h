@@ -5,10 +5,9 @@
 #ifndef DUNRA_CLI_DUN_RUN_H_
 #define DUNRA_CLI_DUN_RUN_H_
 
-#include <ostream>
-
 #include "platform/file_system.h"
 #include "platform/standard_streams.h"
+#include "platform/text_output.h"
 
 namespace dunra::cli {
 
@@ -22,8 +21,8 @@ struct DunEnvironment {
   // the results of -c and of "-".
   StandardStreams& streams;
   bool stdout_is_terminal = false;
-  std::ostream& out;  // --help, --version and the rows of --list
-  std::ostream& err;  // reports and error messages
+  TextOutput& out;  // --help, --version and the rows of --list
+  TextOutput& err;  // reports and error messages
   // With no file names, standard input is read unless it is a terminal.
   bool stdin_is_terminal = true;
 };

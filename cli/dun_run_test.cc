@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fake_file_system.h"
+#include "platform/ostream_text_output.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -33,7 +34,8 @@ class DunRunTest : public ::testing::Test {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     err_.str("");
     PosixStandardStreams streams(stdin_fd_, stdout_fd_);
-    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_, err_, stdin_is_terminal_};
+    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_text_, err_text_,
+                       stdin_is_terminal_};
     return RunDun(static_cast<int>(argv.size()), argv.data(), env);
   }
 
@@ -45,6 +47,7 @@ class DunRunTest : public ::testing::Test {
   bool stdout_is_terminal_ = false;
   bool stdin_is_terminal_ = false;
   std::ostringstream out_, err_;
+  OstreamTextOutput out_text_{out_}, err_text_{err_};
 };
 
 // Every failing step of reading a source or writing an output: one line
@@ -188,8 +191,9 @@ TEST_F(DunRunTest, HelpOrListingThatCannotBeWrittenIsAFailureWithAMessage) {
        {std::vector<const char*>{"dun", "--help"}, {"dun", "-l", listed.c_str()}}) {
     SCOPED_TRACE(args[1]);
     std::ostream failing(nullptr);  // every write fails
+    OstreamTextOutput failing_text(failing);
     PosixStandardStreams streams(-1, -1);
-    DunEnvironment env{fs_, streams, false, failing, err_};
+    DunEnvironment env{fs_, streams, false, failing_text, err_text_};
     err_.str("");
     EXPECT_EQ(RunDun(static_cast<int>(args.size()), args.data(), env), kExitFailure);
     EXPECT_EQ(err_.str().rfind("dun: cannot write standard output", 0), 0u) << err_.str();
