@@ -21,7 +21,9 @@ struct Slot {
   char name[kMaxName];
 };
 
-Slot slots[kSlots];
+// Constant-initialised: a run-time initialiser would touch every slot's
+// page at start-up, a page fault each, in every run that writes nothing.
+constinit Slot slots[kSlots]{};
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void RemovePendingAndDie(int signal_number) {
