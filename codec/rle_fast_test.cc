@@ -26,6 +26,7 @@ using testing::DamageBases;
 using testing::DecodeOn;
 using testing::EncodeOn;
 using testing::Filler;
+using testing::GatherOn;
 using testing::RandomMix;
 using testing::SupportedPaths;
 
@@ -50,6 +51,13 @@ std::optional<Bytes> ExpectSameEncoding(const Bytes& content) {
 
 void ExpectSameDecoding(const Bytes& file) {
   const std::optional<Bytes> expected = DecodeOn(file, std::nullopt);
+  // The pieces written in place of a decoded buffer: the same content,
+  // the same files refused.
+  const std::optional<Bytes> gathered = GatherOn(file);
+  EXPECT_EQ(gathered.has_value(), expected.has_value()) << "gathered, file of " << file.size() << " bytes";
+  if (gathered && expected) {
+    EXPECT_TRUE(*gathered == *expected) << "gathered, file of " << file.size() << " bytes";
+  }
   for (CodecPath path : SupportedPaths()) {
     const std::optional<Bytes> actual = DecodeOn(file, path);
     EXPECT_EQ(actual.has_value(), expected.has_value())

@@ -14,6 +14,7 @@
 
 #include "codec/rle_fast.h"
 #include "codec/rle_format.h"
+#include "codec/rle_gather.h"
 #include "codec/rle_header.h"
 #include "codec/rle_reference.h"
 
@@ -163,6 +164,24 @@ inline std::optional<Bytes> DecodeOn(const Bytes& file, PathOrReference path) {
              : reference::DecodeStreams(parts.header_and_control, parts.literals);
     Bytes out(d.content.begin(), d.content.end());
     out.insert(out.end(), d.ext.begin(), d.ext.end());
+    return out;
+  } catch (const MalformedFile&) {
+    return std::nullopt;
+  }
+}
+
+// The gathered pieces of file, joined, with the extension bytes after
+// them as DecodeOn returns them; nullopt when the file is refused.
+inline std::optional<Bytes> GatherOn(const Bytes& file) {
+  try {
+    const FileParts parts = SplitFile(file);
+    const GatheredContent gathered(parts.header_and_control, parts.literals);
+    Bytes staging(gathered.staging_size());
+    Bytes out;
+    for (std::span<const uint8_t> piece : gathered.Pieces(staging.data())) {
+      out.insert(out.end(), piece.begin(), piece.end());
+    }
+    out.insert(out.end(), gathered.ext().begin(), gathered.ext().end());
     return out;
   } catch (const MalformedFile&) {
     return std::nullopt;

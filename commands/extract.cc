@@ -1,12 +1,14 @@
 #include "commands/extract.h"
 
 #include "codec/rle_fast.h"
+#include "codec/rle_gather.h"
 #include "codec/rle_header.h"
 #include "commands/command_error.h"
 #include "commands/file_steps.h"
 #include "commands/output_names.h"
 
 #include <utility>
+#include <vector>
 
 namespace dunra {
 
@@ -48,17 +50,36 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
   return decoded;
 }
 
-std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
-                               const FileContent& file,
-                               const DecodedContent& decoded,
-                               const ExtractOptions& options) {
+namespace {
+
+std::string CheckOutput(FileSystem& fs, const std::string& path,
+                        const FileContent& file, const ContentExt& ext,
+                        const ExtractOptions& options) {
   const std::string output = options.output_path.empty()
-                                 ? ExtractedName(path, decoded.ext)
+                                 ? ExtractedName(path, ext)
                                  : options.output_path;
   if (options.keep_source) RefuseSourceAsOutput(path, output);
   const FileEntry entry = CheckOutputName(fs, output, options.existing);
   if (options.keep_source) RefuseSourceAsOutput(output, entry, file.identity);
   return output;
+}
+
+GatheredContent GatherChecked(std::span<const uint8_t> file) {
+  try {
+    const FileParts parts = SplitFile(file);
+    return GatheredContent(parts.header_and_control, parts.literals);
+  } catch (const CodecError&) {
+    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
+  }
+}
+
+}  // namespace
+
+std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
+                               const FileContent& file,
+                               const DecodedContent& decoded,
+                               const ExtractOptions& options) {
+  return CheckOutput(fs, path, file, decoded.ext, options);
 }
 
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
@@ -73,14 +94,17 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   ExtractBuffers& buffers = reuse != nullptr ? *reuse : own;
   ReadSource(fs, path, kCompressedFileLimit, buffers.source);
   const FileContent& file = buffers.source;
-  buffers.decoded = DecodeChecked(file.bytes, std::move(buffers.decoded));
-  const DecodedContent& decoded = buffers.decoded;
+  // The whole file is checked before anything is written: the content
+  // then goes out as pieces, most of it straight from what was read.
+  const GatheredContent gathered = GatherChecked(file.bytes);
   CommandResult result;
   result.compressed_size = static_cast<int64_t>(file.bytes.size());
-  result.output_path = CheckExtractOutput(fs, path, file, decoded, options);
-  WriteOutput(fs, result.output_path, {decoded.content},
+  result.output_path = CheckOutput(fs, path, file, gathered.ext(), options);
+  const std::vector<std::span<const uint8_t>> pieces =
+      gathered.Pieces(buffers.staging.Reserve(gathered.staging_size()));
+  WriteOutput(fs, result.output_path, pieces,
               OutputOptions(file, options.existing, options.durability));
-  result.content_size = static_cast<int64_t>(decoded.content.size());
+  result.content_size = gathered.content_size();
   return result;
 }
 

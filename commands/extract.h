@@ -51,7 +51,9 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
 // Storage that a batch hands from one extract to the next.
 struct ExtractBuffers {
   FileContent source;
-  DecodedContent decoded;
+  // The runs and short stretches of literals; the long stretches are
+  // written from the source's bytes.
+  ByteStorage staging;
 };
 
 struct ExtractOptions {

@@ -76,7 +76,7 @@ SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
 }
 
 void WriteOutput(FileSystem& fs, const std::string& path,
-                 std::initializer_list<std::span<const uint8_t>> pieces,
+                 std::span<const std::span<const uint8_t>> pieces,
                  const SafeWriteOptions& options) {
   try {
     WriteFileSafely(fs, path, pieces, options);

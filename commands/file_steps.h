@@ -60,8 +60,13 @@ SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
 // when options.existing is kKeep and path exists, kCannotWrite for the
 // rest.
 void WriteOutput(FileSystem& fs, const std::string& path,
-                 std::initializer_list<std::span<const uint8_t>> pieces,
+                 std::span<const std::span<const uint8_t>> pieces,
                  const SafeWriteOptions& options);
+inline void WriteOutput(FileSystem& fs, const std::string& path,
+                        std::initializer_list<std::span<const uint8_t>> pieces,
+                        const SafeWriteOptions& options) {
+  WriteOutput(fs, path, {pieces.begin(), pieces.size()}, options);
+}
 
 }  // namespace dunra
 

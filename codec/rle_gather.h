@@ -1,0 +1,47 @@
+// A compressed file's content as pieces to be written in order, without
+// decoding it into a buffer of its own: long stretches of literals are
+// spans of the literal stream itself, and only runs and short stretches
+// are made, in a staging area. Content that is mostly literals then costs
+// no copy on the way to a file. The streams are walked as the decoder
+// walks them, refusal for refusal.
+#ifndef DUNRA_CODEC_RLE_GATHER_H_
+#define DUNRA_CODEC_RLE_GATHER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "codec/rle_format.h"
+
+namespace dunra {
+
+class GatheredContent {
+ public:
+  // Checks the streams whole. Throws MalformedFile where the decoder
+  // would. The streams must outlive the pieces.
+  GatheredContent(std::span<const uint8_t> header_and_control,
+                  std::span<const uint8_t> literals);
+
+  int32_t content_size() const { return content_size_; }
+  const ContentExt& ext() const { return ext_; }
+  // Bytes the staging area passed to Pieces must hold.
+  size_t staging_size() const { return staging_size_; }
+
+  // Makes the staged bytes in staging and returns every piece, in order;
+  // together they are the content. The pieces point into staging and the
+  // literal stream.
+  std::vector<std::span<const uint8_t>> Pieces(uint8_t* staging) const;
+
+ private:
+  std::span<const uint8_t> control_;
+  std::span<const uint8_t> literals_;
+  int32_t content_size_ = 0;
+  ContentExt ext_{};
+  size_t staging_size_ = 0;
+  size_t piece_count_ = 0;
+};
+
+}  // namespace dunra
+
+#endif  // DUNRA_CODEC_RLE_GATHER_H_
