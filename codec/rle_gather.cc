@@ -100,6 +100,16 @@ struct Filler {
 
 }  // namespace
 
+bool GatheredContent::Pays(std::span<const uint8_t> header_and_control,
+                           std::span<const uint8_t> literals) {
+  if (header_and_control.size() <= static_cast<size_t>(kHeaderSize)) return true;
+  // Each control byte but a literals-only one ends a stretch (a long
+  // run's length byte is counted too, which errs towards decoding).
+  size_t breaks = 0;
+  for (const uint8_t b : header_and_control.subspan(kHeaderSize)) breaks += b != kLiteralsOnly;
+  return breaks * kDirectStretch < literals.size();
+}
+
 GatheredContent::GatheredContent(std::span<const uint8_t> header_and_control,
                                  std::span<const uint8_t> literals)
     : literals_(literals) {

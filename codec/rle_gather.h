@@ -18,6 +18,12 @@ namespace dunra {
 
 class GatheredContent {
  public:
+  // Whether gathering is likely to save work over decoding: not when
+  // runs break the literals into short stretches. A guess from the
+  // control stream alone, which it does not check.
+  static bool Pays(std::span<const uint8_t> header_and_control,
+                   std::span<const uint8_t> literals);
+
   // Checks the streams whole. Throws MalformedFile where the decoder
   // would. The streams must outlive the pieces.
   GatheredContent(std::span<const uint8_t> header_and_control,

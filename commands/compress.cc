@@ -57,14 +57,22 @@ CommandResult CompressFile(FileSystem& fs, const std::string& path,
   if (options.keep_source) RefuseSourceAsOutput(path, output);
   // Before the work of reading and encoding: a refusal costs nothing.
   const FileEntry output_entry = CheckOutputName(fs, output, options.existing);
-  ReadSource(fs, path, kContentLimit, buffers.source);
+  MapSource(fs, path, kContentLimit, buffers.source);
   const FileContent& content = buffers.source;
   if (options.keep_source) {
     RefuseSourceAsOutput(output, output_entry, content.identity);
   }
   const ContentExt ext = options.stored_extension ? *options.stored_extension
                                                   : StoredExtension(path);
-  buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+  // A mapped file cut short meanwhile gives zeros for what it lost: the
+  // streams would match them, not the file.
+  try {
+    buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+  } catch (const CommandError&) {
+    RequireWhole(content);
+    throw;
+  }
+  RequireWhole(content);
   const CompressedStreams& file = buffers.streams;
   WriteOutput(fs, output, {file.header_and_control, file.literals},
               OutputOptions(content, options.existing, options.durability));

@@ -172,3 +172,50 @@ TEST_F(CompressTest, TellsWhichOutputCouldNotBeWritten) {
 
 }  // namespace
 }  // namespace dunra
+
+namespace dunra {
+namespace {
+
+// Cuts every source to a few bytes as soon as it is mapped, as another
+// program could while a command works on it.
+class CuttingFileSystem : public PosixFileSystem {
+ public:
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override {
+    PosixFileSystem::MapFileInto(path, max_size, file);
+    mapped = file.mapped != nullptr;
+    if (::truncate(path.c_str(), 100) != 0) throw FileError(path, errno);
+  }
+  bool mapped = false;
+};
+
+// The command fails with a clear reason, never crashes, and writes no
+// output made of the zeros that stand in for what the source lost.
+TEST(CutSourceTest, ASourceCutShortWhileInUseFailsWithoutAnOutput) {
+  TempFolder dir;
+  CuttingFileSystem fs;
+  // Literals for most of its length, with runs between: extracting it
+  // writes spans of the mapped file itself.
+  std::vector<uint8_t> content = NoRuns(600'000);
+  for (size_t i = 0; i < content.size(); i += 50'000) content[i + 1] = content[i + 2] = content[i];
+  dir.Write("a.txt", content);
+  dir.Write("b.dun", EncodeFile(content, Ext("bin")));
+  for (const bool compressing : {true, false}) {
+    SCOPED_TRACE(compressing ? "compress" : "extract");
+    try {
+      if (compressing) {
+        CompressFile(fs, dir / "a.txt");
+      } else {
+        ExtractFile(fs, dir / "b.dun");
+      }
+      ADD_FAILURE() << "no failure";
+    } catch (const CommandError& e) {
+      EXPECT_EQ(e.failure(), Failure::kCannotRead);
+      EXPECT_STREQ(e.what(), "file changed while being read");
+    }
+    EXPECT_TRUE(fs.mapped);
+  }
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.txt", "b.dun"}));
+}
+
+}  // namespace
+}  // namespace dunra

@@ -64,10 +64,40 @@ std::string CheckOutput(FileSystem& fs, const std::string& path,
   return output;
 }
 
-GatheredContent GatherChecked(std::span<const uint8_t> file) {
+// Content checked whole and ready to write, as pieces.
+struct ContentPieces {
+  std::vector<std::span<const uint8_t>> pieces;
+  int32_t content_size = 0;
+  ContentExt ext{};
+};
+
+// Mostly-literal content is gathered: the long stretches are spans of
+// file itself. Other content decodes faster than it gathers, into
+// staging. Either way nothing is returned for a file that does not decode.
+ContentPieces PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging) {
+  ContentPieces out;
+  FileParts parts;
   try {
-    const FileParts parts = SplitFile(file);
-    return GatheredContent(parts.header_and_control, parts.literals);
+    parts = SplitFile(file);
+  } catch (const CodecError&) {
+    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
+  }
+  if (!GatheredContent::Pays(parts.header_and_control, parts.literals)) {
+    DecodedContent reuse;
+    reuse.storage = std::move(staging);
+    DecodedContent decoded = DecodeChecked(file, std::move(reuse));
+    out.pieces.push_back(decoded.content);
+    out.content_size = static_cast<int32_t>(decoded.content.size());
+    out.ext = decoded.ext;
+    staging = std::move(decoded.storage);
+    return out;
+  }
+  try {
+    const GatheredContent gathered(parts.header_and_control, parts.literals);
+    out.content_size = gathered.content_size();
+    out.ext = gathered.ext();
+    out.pieces = gathered.Pieces(staging.Reserve(gathered.staging_size()));
+    return out;
   } catch (const CodecError&) {
     throw CommandError(Failure::kNotCompressed, kNotDunraFile);
   }
@@ -92,19 +122,32 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   }
   ExtractBuffers own;
   ExtractBuffers& buffers = reuse != nullptr ? *reuse : own;
-  ReadSource(fs, path, kCompressedFileLimit, buffers.source);
+  MapSource(fs, path, kCompressedFileLimit, buffers.source);
   const FileContent& file = buffers.source;
-  // The whole file is checked before anything is written: the content
-  // then goes out as pieces, most of it straight from what was read.
-  const GatheredContent gathered = GatherChecked(file.bytes);
+  // The whole file is checked before anything is written. A mapped file
+  // cut short meanwhile reads as zeros, which are seldom a sound file:
+  // that is the reason to give, not the zeros' fault.
+  ContentPieces content;
+  try {
+    content = PiecesChecked(file.bytes, buffers.staging);
+  } catch (const CommandError&) {
+    RequireWhole(file);
+    throw;
+  }
+  RequireWhole(file);
   CommandResult result;
   result.compressed_size = static_cast<int64_t>(file.bytes.size());
-  result.output_path = CheckOutput(fs, path, file, gathered.ext(), options);
-  const std::vector<std::span<const uint8_t>> pieces =
-      gathered.Pieces(buffers.staging.Reserve(gathered.staging_size()));
-  WriteOutput(fs, result.output_path, pieces,
-              OutputOptions(file, options.existing, options.durability));
-  result.content_size = gathered.content_size();
+  result.output_path = CheckOutput(fs, path, file, content.ext, options);
+  try {
+    WriteOutput(fs, result.output_path, content.pieces,
+                OutputOptions(file, options.existing, options.durability));
+  } catch (const CommandError&) {
+    // Pieces still in a mapped file fail to write once it is cut short:
+    // say why.
+    RequireWhole(file);
+    throw;
+  }
+  result.content_size = content.content_size;
   return result;
 }
 

@@ -51,8 +51,9 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
 // Storage that a batch hands from one extract to the next.
 struct ExtractBuffers {
   FileContent source;
-  // The runs and short stretches of literals; the long stretches are
-  // written from the source's bytes.
+  // The decoded content, or where gathering pays, only its runs and
+  // short stretches of literals: the long stretches are then written
+  // from the source's bytes.
   ByteStorage staging;
 };
 

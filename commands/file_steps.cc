@@ -23,13 +23,39 @@ FileContent ReadSource(FileSystem& fs, const std::string& path,
   return file;
 }
 
-void ReadSource(FileSystem& fs, const std::string& path,
-                const SourceLimit& limit, FileContent& file) {
+namespace {
+
+void ReadOrMapSource(FileSystem& fs, const std::string& path,
+                     const SourceLimit& limit, FileContent& file, bool may_map) {
+  // Storage kept from an earlier mapped file is no mapping of this one.
+  file.mapped.reset();
   try {
-    fs.ReadFileInto(path, limit.max_size, file);
+    if (may_map) {
+      fs.MapFileInto(path, limit.max_size, file);
+    } else {
+      fs.ReadFileInto(path, limit.max_size, file);
+    }
   } catch (const FileError& e) {
     if (e.error_number() == EFBIG) throw CommandError(limit.failure, limit.reason);
     throw CommandError(Failure::kCannotRead, e.what());
+  }
+}
+
+}  // namespace
+
+void ReadSource(FileSystem& fs, const std::string& path,
+                const SourceLimit& limit, FileContent& file) {
+  ReadOrMapSource(fs, path, limit, file, false);
+}
+
+void MapSource(FileSystem& fs, const std::string& path,
+               const SourceLimit& limit, FileContent& file) {
+  ReadOrMapSource(fs, path, limit, file, true);
+}
+
+void RequireWhole(const FileContent& file) {
+  if (!StillWhole(file)) {
+    throw CommandError(Failure::kCannotRead, "file changed while being read");
   }
 }
 

@@ -33,6 +33,15 @@ FileContent ReadSource(FileSystem& fs, const std::string& path,
 void ReadSource(FileSystem& fs, const std::string& path,
                 const SourceLimit& limit, FileContent& file);
 
+// As ReadSource into file, but a large file may be mapped rather than
+// read: call RequireWhole before writing what was made from it.
+void MapSource(FileSystem& fs, const std::string& path,
+               const SourceLimit& limit, FileContent& file);
+
+// Throws CommandError(kCannotRead) when file was mapped and has since
+// lost bytes, which then read as zeros.
+void RequireWhole(const FileContent& file);
+
 // Looks at what stands under an output's name before anything is
 // written. Throws CommandError: kCannotWrite for anything but a regular
 // file or a symlink (only those are ever replaced), kOutputExists when

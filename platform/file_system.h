@@ -57,6 +57,16 @@ struct FileAccess {
   std::optional<uint32_t> group;
 };
 
+// Bytes mapped from a file rather than read: they are the file's pages,
+// and what another program cuts from the file while they are in use
+// reads as zeros.
+class MappedBytes {
+ public:
+  virtual ~MappedBytes() = default;
+  // False once the file has lost any of the mapped bytes.
+  virtual bool Whole() const = 0;
+};
+
 // A whole file as read, with what its open descriptor said of it: no
 // second lookup by name, which could meet another file.
 struct FileContent {
@@ -66,7 +76,15 @@ struct FileContent {
   std::optional<FileAccess> access;
   std::optional<FileTime> modified;  // none for a stream
   std::optional<FileIdentity> identity;  // none for a stream
+  // Set when bytes are mapped (MapFileInto), not held in storage.
+  std::unique_ptr<MappedBytes> mapped;
 };
+
+// False when file's bytes were mapped and the file has since lost some:
+// what was made from them is not the file's content.
+inline bool StillWhole(const FileContent& file) {
+  return file.mapped == nullptr || file.mapped->Whole();
+}
 
 // A file being written. Append either writes all of its bytes or throws;
 // Close reports what a deferred write error the system may hold back.
@@ -123,6 +141,13 @@ class FileSystem {
   // max_size.
   virtual void ReadFileInto(const std::string& path, int64_t max_size,
                             FileContent& file) = 0;
+  // As ReadFileInto, but a large file may be mapped rather than read,
+  // which spares a copy and fresh memory: what is made from the bytes
+  // must be checked with StillWhole before it is trusted.
+  virtual void MapFileInto(const std::string& path, int64_t max_size,
+                           FileContent& file) {
+    ReadFileInto(path, max_size, file);
+  }
   FileContent ReadFileContent(const std::string& path, int64_t max_size) {
     FileContent file;
     ReadFileInto(path, max_size, file);

@@ -14,6 +14,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/posix_mapped_bytes.h"
 #include "platform/posix_temp_cleanup.h"
 #include "platform/read_to_end.h"
 
@@ -245,7 +246,18 @@ int OpenUnnamed(const std::string& folder) {
 
 void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
                                    FileContent& file) {
+  ReadOrMap(path, max_size, file, false);
+}
+
+void PosixFileSystem::MapFileInto(const std::string& path, int64_t max_size,
+                                  FileContent& file) {
+  ReadOrMap(path, max_size, file, true);
+}
+
+void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
+                                FileContent& file, bool may_map) {
   file.bytes = {};
+  file.mapped.reset();
   // O_NONBLOCK: opening a FIFO must not wait for a writer, nor a device
   // for its line; regular files ignore the flag.
   ScopedFd fd(::open(path.c_str(),
@@ -267,6 +279,17 @@ void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
         path, max_size, file);
   }
   if (st.st_size > max_size) ThrowTooLarge(path, max_size);
+  // Below this a read into storage kept from file to file costs less
+  // than making and removing a mapping.
+  constexpr off_t kMapAtLeast = 64 * 1024;
+  if (may_map && st.st_size >= kMapAtLeast) {
+    const uint8_t* data = nullptr;
+    file.mapped = MapGuarded(fd.get(), static_cast<size_t>(st.st_size), &data);
+    if (file.mapped != nullptr) {
+      file.bytes = {data, static_cast<size_t>(st.st_size)};
+      return;
+    }
+  }
   // One read for the whole file, and one byte more to see that it ends
   // there: a file that shrank or grew while being read gives no whole
   // content.

@@ -27,6 +27,8 @@ class PosixFileSystem : public FileSystem {
 
   void ReadFileInto(const std::string& path, int64_t max_size,
                     FileContent& file) override;
+  void MapFileInto(const std::string& path, int64_t max_size,
+                   FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
@@ -45,6 +47,9 @@ class PosixFileSystem : public FileSystem {
   void KeepForSync(int fd, const std::string& path);
 
  private:
+  void ReadOrMap(const std::string& path, int64_t max_size, FileContent& file,
+                 bool may_map);
+
   TempFiles temp_files_;
   std::map<dev_t, int> deferred_;  // device -> descriptor for syncfs
 };
