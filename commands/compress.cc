@@ -1,5 +1,6 @@
 #include "commands/compress.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "commands/command_error.h"
@@ -7,6 +8,31 @@
 #include "commands/output_names.h"
 
 namespace dunra {
+namespace {
+
+// About how many literals the encoder will write: a byte inside a run of
+// three or more equal bytes is none, the rest are. A guess from samples;
+// it only decides how many pages are made ready before encoding, as
+// making ready pages that are never written costs as much as writing.
+size_t LikelyLiterals(std::span<const uint8_t> content) {
+  constexpr size_t kSamples = 64;
+  constexpr size_t kSampleLength = 256;
+  if (content.size() < kSamples * kSampleLength * 4) return content.size() + 1;
+  const size_t step = content.size() / kSamples;
+  size_t in_runs = 0;
+  for (size_t i = 0; i < kSamples; ++i) {
+    const uint8_t* p = content.data() + i * step;
+    for (size_t j = 1; j + 1 < kSampleLength; ++j) {
+      in_runs += p[j - 1] == p[j] && p[j] == p[j + 1];
+    }
+  }
+  const size_t sampled = kSamples * (kSampleLength - 2);
+  // A quarter more, and a little, for what the samples missed.
+  const size_t likely = content.size() / sampled * (sampled - in_runs);
+  return std::min(content.size() + 1, likely + likely / 4 + 65536);
+}
+
+}  // namespace
 
 CompressedStreams EncodeChecked(std::span<const uint8_t> content,
                                 const ContentExt& ext, CompressedStreams reuse) {
@@ -22,7 +48,7 @@ CompressedStreams EncodeChecked(std::span<const uint8_t> content,
       size_t{kMaxLiteralCount} * kMaxControlLength + 1 + 64;
   uint8_t* header = streams.header_storage.Reserve(kHeaderBufferSize);
   uint8_t* literals = streams.literal_storage.Reserve(
-      static_cast<size_t>(n) + 1, kMostLiterals);
+      static_cast<size_t>(n) + 1, std::min(kMostLiterals, LikelyLiterals(content)));
   EncodedLengths lengths;
   try {
     lengths = EncodeRunLength(content.data(), n, header, literals);
