@@ -32,8 +32,14 @@ median() {  # column of a times file -> median
   cut -d' ' -f"$2" "$1" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
 }
 
+# Start-up alone, alternating with lz4's; dun's peak here is the baseline
+# that the memory goals are measured from.
 : >"$work/times.baseline"
-for _ in $(seq "$runs"); do "$timer" "$dun" --version >>"$work/times.baseline"; done
+: >"$work/times.v.lz4"
+for _ in $(seq "$runs"); do
+  "$timer" "$dun" --version >>"$work/times.baseline"
+  "$timer" lz4 --version >>"$work/times.v.lz4"
+done
 baseline_kib=$(median "$work/times.baseline" 3)
 
 # Compressed forms to extract from, made once.
@@ -65,13 +71,21 @@ done
 
 ms() { awk -v us="$1" 'BEGIN {printf "%.1f", us / 1000}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+# "ok" or "MISSED": the ratio to lz4 against its goal.
+verdict() { awk -v r="$1" -v g="$2" 'BEGIN {print (r <= g ? "ok" : "MISSED")}'; }
 
 echo "Medians of $runs alternating runs; CPU = user + system time of the whole process."
 echo "dun --version peaks at $baseline_kib KiB; 'dun peak' is above that; the goal is 2 N + 1 MiB to compress, N + C + 1 MiB to extract (N content, C compressed size)."
+echo "Speed goal: every row at most 1.0 of lz4 -1, compressing long runs, text and machine code at most 0.5."
 echo
-printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
-  "whole process" "dun ms" "lz4 ms" "zstd ms" "gzip ms" "÷lz4" "÷zstd" "dun peak / goal"
-printf '|%s|\n' "----------------------------|-----------|-----------|-----------|-----------|---------|---------|--------------------"
+printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
+  "whole process" "dun ms" "lz4 ms" "zstd ms" "gzip ms" "÷lz4" "÷zstd" "÷lz4 goal" "dun peak / goal"
+printf '|%s|\n' "----------------------------|-----------|-----------|-----------|-----------|---------|---------|--------------|--------------------"
+d=$(median "$work/times.baseline" 1)
+l=$(median "$work/times.v.lz4" 1)
+r=$(ratio "$d" "$l")
+printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
+  "start-up (--version)" "$(ms "$d")" "$(ms "$l")" "" "" "$r" "" "1.0 $(verdict "$r" 1.0)" ""
 for op in c d; do
   for f in "${inputs[@]}"; do
     n=$(stat -c %s "$work/in/$f.bin")
@@ -85,15 +99,18 @@ for op in c d; do
     if [ "$op" = c ]; then what="compress $f"; goal=$((2 * n)); else
       what="extract $f"; goal=$((n + packed)); fi
     peak_text=$(awk -v p="$peak" -v g="$goal" \
-      'BEGIN {printf "%.1f / %.1f MiB", p / 1024, g / 1048576 + 1}')
-    printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
+      'BEGIN {printf "%.1f / %.1f MiB %s", p / 1024, g / 1048576 + 1, (p / 1024 <= g / 1048576 + 1 ? "ok" : "MISSED")}')
+    speed_goal=1.0
+    if [ "$op" = c ] && [ "$f" != random ] && [ "$f" != runs_of_3 ]; then speed_goal=0.5; fi
+    r=$(ratio "$d" "$l")
+    printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
       "$what" "$(ms "$d")" "$(ms "$l")" "$(ms "$z")" "$(ms "$g")" \
-      "$(ratio "$d" "$l")" "$(ratio "$d" "$z")" "$peak_text"
+      "$r" "$(ratio "$d" "$z")" "$speed_goal $(verdict "$r" "$speed_goal")" "$peak_text"
   done
 done
 bd=$(median "$work/times.b.dun" 2)
 bg=$(median "$work/times.b.gzip" 2)
-printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-18s |\n' \
-  "300 x 2 KB, wall" "$(ms "$bd")" "" "" "$(ms "$bg")" "" "" "÷gzip $(ratio "$bd" "$bg")"
+printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
+  "300 x 2 KB, wall" "$(ms "$bd")" "" "" "$(ms "$bg")" "" "" "" "÷gzip $(ratio "$bd" "$bg")"
 echo
 sed 's/^/input: /' "$work/inputs.txt"
