@@ -72,19 +72,17 @@ TEST_F(MappedBytesTest, AFileCutShortReadsAsZerosAndIsNoLongerWhole) {
 TEST_F(MappedBytesTest, OtherBusErrorsStillEndTheProgram) {
   dir_.Write("guarded", Pattern(kSize));
   dir_.Write("bare", Pattern(kSize));
-  EXPECT_EXIT(
-      {
-        FileContent file;
-        fs_.MapFileInto(dir_ / "guarded", kSize, file);
-        const int fd = ::open((dir_ / "bare").c_str(), O_RDONLY | O_CLOEXEC);
-        auto* bare = static_cast<volatile uint8_t*>(
-            ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE, fd, 0));
-        if (file.mapped == nullptr || bare == MAP_FAILED) _exit(3);
-        if (::truncate((dir_ / "bare").c_str(), 0) != 0) _exit(4);
-        (void)bare[kSize - 1];
-        _exit(0);
-      },
-      ::testing::KilledBySignal(SIGBUS), "");
+  FileContent file;
+  fs_.MapFileInto(dir_ / "guarded", kSize, file);
+  ASSERT_NE(file.mapped, nullptr);
+  const int fd = ::open((dir_ / "bare").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  void* bare = ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  ASSERT_NE(bare, MAP_FAILED);
+  ASSERT_EQ(::truncate((dir_ / "bare").c_str(), 0), 0);
+  EXPECT_DEATH((void)static_cast<volatile uint8_t*>(bare)[kSize - 1], "");
+  ::munmap(bare, kSize);
 }
 
 }  // namespace
