@@ -16,7 +16,7 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "commands/file_commands.h"
+#include "app/file_commands.h"
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/fake_services.h"
 #include "gui_qt/icon_image.h"
