@@ -20,7 +20,7 @@
 #include "app/fake_report_memo.h"
 #include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/fake_message_box.h"
 #include "app/fake_report_memo.h"
 #include "platform/fake_trash.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"

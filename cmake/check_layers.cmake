@@ -50,7 +50,7 @@ set(pending_edges
 
 set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 # Test code whose name does not say so.
-set(test_sources cli/dun_process.h cli/dun_process.cc cli/win32_dun_process.cc)
+set(test_sources cli/dun_process_test_util.h cli/dun_process_test_util.cc cli/win32_dun_process_test_util.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)

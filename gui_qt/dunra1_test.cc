@@ -20,8 +20,8 @@
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/fake_services.h"
 #include "gui_qt/icon_image.h"
-#include "gui_qt/qt_test_environment.h"
-#include "platform/temp_folder.h"
+#include "gui_qt/qt_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

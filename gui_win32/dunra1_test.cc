@@ -14,7 +14,7 @@
 #include "gui_win32/wide_text.h"
 #include "app/fake_message_box.h"
 #include "platform/fake_trash.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
 

@@ -6,7 +6,7 @@ target_link_libraries(dunra_platform PUBLIC shell32)
 add_library(dunra_platform_testing
   fake_file_system.cc
   fake_trash.cc
-  temp_folder.cc
+  temp_folder_test_util.cc
 )
 target_link_libraries(dunra_platform_testing PUBLIC dunra_platform)
 
