@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "codec/rle_control_walk.h"
 #include "codec/rle_header.h"
 
 namespace dunra {
@@ -12,48 +13,45 @@ namespace {
 // stream; shorter ones cost less to copy than a piece of their own.
 constexpr int32_t kDirectStretch = 512;
 
-// The decoder's walk, which hands each stretch of literals (a start in
-// the literal stream and a length, ended by a run or the content's end)
-// and each run to the visitor. Throws MalformedFile as the decoder does.
+// Turns the walk's literals and runs into stretches of literals (a start
+// in the literal stream and a length, ended by a run or the content's
+// end) and runs for the visitor.
+template <class Visitor>
+struct StretchSink {
+  Visitor* visitor;
+  const uint8_t* literals;
+  int32_t content_size;
+  size_t stretch_start = 0;
+  size_t next = 0;  // literal cursor
+
+  bool Literals(int32_t, const uint8_t* src, int32_t count) {
+    next = static_cast<size_t>(src - literals) + static_cast<size_t>(count);
+    return true;
+  }
+  bool Run(int32_t, uint8_t v, int32_t count) {
+    if (count > 0) {
+      visitor->Stretch(stretch_start, next - stretch_start);
+      visitor->Run(v, count);
+      stretch_start = next;
+    }
+    return true;
+  }
+  // The empty content's final literal is stored but is no content.
+  bool Final(int32_t, uint8_t) {
+    if (content_size > 0) visitor->Stretch(stretch_start, next + 1 - stretch_start);
+    return true;
+  }
+};
+
+// The decoder's walk, with its refusals (MalformedFile).
 template <class Visitor>
 void Walk(std::span<const uint8_t> control, std::span<const uint8_t> literals,
           int32_t n, Visitor& visitor) {
-  const int32_t body = n - 1;
-  size_t cc = 0;
-  size_t lc = 0;
-  size_t stretch_start = 0;
-  int32_t count = 0;
-  while (count < body) {
-    if (cc >= control.size()) throw MalformedFile("control stream ends early");
-    const uint8_t b = control[cc++];
-    const int32_t literal_count = std::min<int32_t>(b & 31, body - count);
-    if (static_cast<size_t>(literal_count) > literals.size() - lc) {
-      throw MalformedFile("literal stream ends early");
-    }
-    lc += literal_count;
-    count += literal_count;
-    if (b == kLiteralsOnly) continue;
-
-    int32_t run;
-    if (b >= 32) {
-      run = b >> 5;
-    } else {
-      if (cc >= control.size()) throw MalformedFile("run-length byte missing");
-      run = control[cc++];
-    }
-    if (run == 0) throw MalformedFile("run length of zero");
-    if (lc == 0) throw MalformedFile("run before any literal");
-    if (run - 1 > body - count) throw MalformedFile("run passes the content's end");
-    if (run > 1) {
-      visitor.Stretch(stretch_start, lc - stretch_start);
-      visitor.Run(literals[lc - 1], run - 1);
-      stretch_start = lc;
-    }
-    count += run - 1;
+  if (const char* fault =
+          WalkControl(control.data(), control.size(), literals.data(), literals.size(), n,
+                      StretchSink<Visitor>{&visitor, literals.data(), n})) {
+    throw MalformedFile(fault);
   }
-  if (lc >= literals.size()) throw MalformedFile("final literal missing");
-  // The empty content's final literal is stored but is no content.
-  if (n > 0) visitor.Stretch(stretch_start, lc + 1 - stretch_start);
 }
 
 // Counts the staged bytes and the pieces.
@@ -71,13 +69,20 @@ struct Planner {
   void Run(uint8_t, int32_t length) { staged += static_cast<size_t>(length); }
 };
 
-// Makes the staged bytes and lists the pieces.
+// Makes the staged bytes and lists the pieces. The streams may be a
+// mapped file that another program rewrites between the two walks: the
+// staging area's end is kept whatever the second walk finds.
 struct Filler {
   const uint8_t* literals;
   uint8_t* staging;
+  size_t staging_size;
   std::vector<std::span<const uint8_t>>& pieces;
   size_t staged = 0;
   size_t staged_from = 0;  // start of the staging not yet listed
+
+  void Reserve(size_t length) {
+    if (length > staging_size - staged) throw MalformedFile("streams changed while read");
+  }
 
   void CloseStaging() {
     if (staged > staged_from) pieces.emplace_back(staging + staged_from, staged - staged_from);
@@ -88,11 +93,13 @@ struct Filler {
       CloseStaging();
       pieces.emplace_back(literals + start, length);
     } else if (length > 0) {
+      Reserve(length);
       std::memcpy(staging + staged, literals + start, length);
       staged += length;
     }
   }
   void Run(uint8_t v, int32_t length) {
+    Reserve(static_cast<size_t>(length));
     std::memset(staging + staged, v, static_cast<size_t>(length));
     staged += static_cast<size_t>(length);
   }
@@ -126,7 +133,7 @@ GatheredContent::GatheredContent(std::span<const uint8_t> header_and_control,
 std::vector<std::span<const uint8_t>> GatheredContent::Pieces(uint8_t* staging) const {
   std::vector<std::span<const uint8_t>> pieces;
   pieces.reserve(piece_count_);
-  Filler filler{literals_.data(), staging, pieces};
+  Filler filler{literals_.data(), staging, staging_size_, pieces};
   Walk(control_, literals_, content_size_, filler);
   filler.CloseStaging();
   return pieces;

@@ -36,7 +36,8 @@ class GatheredContent {
 
   // Makes the staged bytes in staging and returns every piece, in order;
   // together they are the content. The pieces point into staging and the
-  // literal stream.
+  // literal stream. Throws MalformedFile when the streams are no longer
+  // those checked (a mapped file rewritten meanwhile).
   std::vector<std::span<const uint8_t>> Pieces(uint8_t* staging) const;
 
  private:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {
