@@ -232,6 +232,24 @@ TEST(FastCodec, DecodersAgreeOnDamagedFiles) {
   }
 }
 
+// Literal streams cut anywhere near their end, after long stretches of
+// literals-only bytes and before a run: every decoder, and the gathered
+// pieces, refuse the same files and never read past the stream's end.
+TEST(FastCodec, DecodersAgreeOnLiteralStreamsCutShort) {
+  const Bytes contents[] = {
+      Filler(3'000),
+      Concat({Filler(2'000), Bytes(40, 0x55), Filler(100)}),
+      Concat({Filler(700), Bytes(3, 0x66), Filler(31 * 20)}),
+  };
+  for (const Bytes& content : contents) {
+    const Bytes file = *EncodeOn(content, std::nullopt);
+    for (size_t cut = 1; cut <= 200 && cut < file.size(); ++cut) {
+      SCOPED_TRACE(std::to_string(content.size()) + " bytes, cut " + std::to_string(cut));
+      ExpectSameDecoding(Bytes(file.begin(), file.end() - static_cast<std::ptrdiff_t>(cut)));
+    }
+  }
+}
+
 Bytes ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});

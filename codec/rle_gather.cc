@@ -43,46 +43,45 @@ struct StretchSink {
   }
 };
 
-// The decoder's walk, with its refusals (MalformedFile).
+// The decoder's walk, with its refusals (MalformedFile). Literals-only
+// bytes in a row are taken at once where Step would take them one by one
+// without a check that could fail: content and literal stream have room.
 template <class Visitor>
 void Walk(std::span<const uint8_t> control, std::span<const uint8_t> literals,
           int32_t n, Visitor& visitor) {
-  if (const char* fault =
-          WalkControl(control.data(), control.size(), literals.data(), literals.size(), n,
-                      StretchSink<Visitor>{&visitor, literals.data(), n})) {
-    throw MalformedFile(fault);
-  }
-}
-
-// Counts the staged bytes and the pieces.
-struct Planner {
-  size_t staged = 0;
-  size_t pieces = 1;
-
-  void Stretch(size_t, size_t length) {
-    if (length >= kDirectStretch) {
-      pieces += 2;  // this one, and the staging after it
-    } else {
-      staged += length;
+  ControlWalk<StretchSink<Visitor>> walk{control.data(),  control.size(),
+                                         literals.data(), literals.size(),
+                                         n - 1,           {&visitor, literals.data(), n}};
+  while (walk.count < walk.body) {
+    const size_t room = std::min(static_cast<size_t>(walk.body - walk.count),
+                                 walk.literal_count - walk.lc) / kLiteralsOnly;
+    size_t k = 0;
+    while (k < room && walk.cc + k < walk.control_length &&
+           walk.control[walk.cc + k] == kLiteralsOnly) {
+      ++k;
+    }
+    if (k > 0) {
+      const auto bytes = static_cast<int32_t>(k * kLiteralsOnly);
+      walk.sink.Literals(walk.count, walk.literals + walk.lc, bytes);
+      walk.cc += k;
+      walk.lc += static_cast<size_t>(bytes);
+      walk.count += bytes;
+    } else if (const char* fault = walk.Step()) {
+      throw MalformedFile(fault);
     }
   }
-  void Run(uint8_t, int32_t length) { staged += static_cast<size_t>(length); }
-};
+  if (const char* fault = walk.Finish()) throw MalformedFile(fault);
+}
 
-// Makes the staged bytes and lists the pieces. The streams may be a
-// mapped file that another program rewrites between the two walks: the
-// staging area's end is kept whatever the second walk finds.
+// Makes the staged bytes and lists the pieces. Staged bytes never
+// outnumber the content bytes the walk has made, which it keeps within
+// the content's size.
 struct Filler {
   const uint8_t* literals;
   uint8_t* staging;
-  size_t staging_size;
   std::vector<std::span<const uint8_t>>& pieces;
   size_t staged = 0;
   size_t staged_from = 0;  // start of the staging not yet listed
-
-  void Reserve(size_t length) {
-    if (length > staging_size - staged) throw MalformedFile("streams changed while read");
-  }
 
   void CloseStaging() {
     if (staged > staged_from) pieces.emplace_back(staging + staged_from, staged - staged_from);
@@ -93,13 +92,11 @@ struct Filler {
       CloseStaging();
       pieces.emplace_back(literals + start, length);
     } else if (length > 0) {
-      Reserve(length);
       std::memcpy(staging + staged, literals + start, length);
       staged += length;
     }
   }
   void Run(uint8_t v, int32_t length) {
-    Reserve(static_cast<size_t>(length));
     std::memset(staging + staged, v, static_cast<size_t>(length));
     staged += static_cast<size_t>(length);
   }
@@ -112,9 +109,20 @@ bool GatheredContent::Pays(std::span<const uint8_t> header_and_control,
   if (header_and_control.size() <= static_cast<size_t>(kHeaderSize)) return true;
   // Each control byte but a literals-only one ends a stretch (a long
   // run's length byte is counted too, which errs towards decoding).
+  const size_t most_breaks = literals.size() / kDirectStretch;
+  const std::span<const uint8_t> control = header_and_control.subspan(kHeaderSize);
   size_t breaks = 0;
-  for (const uint8_t b : header_and_control.subspan(kHeaderSize)) breaks += b != kLiteralsOnly;
-  return breaks * kDirectStretch < literals.size();
+  // In blocks, each counted without a branch, so that the count can stop
+  // early for run-heavy content.
+  constexpr size_t kBlock = 256;
+  for (size_t at = 0; at < control.size(); at += kBlock) {
+    const size_t end = std::min(control.size(), at + kBlock);
+    uint32_t in_block = 0;
+    for (size_t i = at; i < end; ++i) in_block += control[i] != kLiteralsOnly;
+    breaks += in_block;
+    if (breaks > most_breaks) return false;
+  }
+  return true;
 }
 
 GatheredContent::GatheredContent(std::span<const uint8_t> header_and_control,
@@ -124,16 +132,11 @@ GatheredContent::GatheredContent(std::span<const uint8_t> header_and_control,
   control_ = header_and_control.subspan(kHeaderSize);
   content_size_ = header.content_size;
   ext_ = header.ext;
-  Planner planner;
-  Walk(control_, literals_, content_size_, planner);
-  staging_size_ = planner.staged;
-  piece_count_ = planner.pieces;
 }
 
 std::vector<std::span<const uint8_t>> GatheredContent::Pieces(uint8_t* staging) const {
   std::vector<std::span<const uint8_t>> pieces;
-  pieces.reserve(piece_count_);
-  Filler filler{literals_.data(), staging, staging_size_, pieces};
+  Filler filler{literals_.data(), staging, pieces};
   Walk(control_, literals_, content_size_, filler);
   filler.CloseStaging();
   return pieces;

@@ -24,20 +24,19 @@ class GatheredContent {
   static bool Pays(std::span<const uint8_t> header_and_control,
                    std::span<const uint8_t> literals);
 
-  // Checks the streams whole. Throws MalformedFile where the decoder
-  // would. The streams must outlive the pieces.
+  // Reads the header. Throws MalformedFile. The streams must outlive the
+  // pieces.
   GatheredContent(std::span<const uint8_t> header_and_control,
                   std::span<const uint8_t> literals);
 
   int32_t content_size() const { return content_size_; }
   const ContentExt& ext() const { return ext_; }
-  // Bytes the staging area passed to Pieces must hold.
-  size_t staging_size() const { return staging_size_; }
 
-  // Makes the staged bytes in staging and returns every piece, in order;
-  // together they are the content. The pieces point into staging and the
-  // literal stream. Throws MalformedFile when the streams are no longer
-  // those checked (a mapped file rewritten meanwhile).
+  // Walks the streams as the decoder does, refusal for refusal
+  // (MalformedFile), makes the runs and short stretches in staging and
+  // returns every piece, in order; together they are the content. Staging
+  // has room for content_size() bytes, of which only those staged are
+  // written: pages of it never touched cost nothing.
   std::vector<std::span<const uint8_t>> Pieces(uint8_t* staging) const;
 
  private:
@@ -45,8 +44,6 @@ class GatheredContent {
   std::span<const uint8_t> literals_;
   int32_t content_size_ = 0;
   ContentExt ext_{};
-  size_t staging_size_ = 0;
-  size_t piece_count_ = 0;
 };
 
 }  // namespace dunra

@@ -176,7 +176,7 @@ inline std::optional<Bytes> GatherOn(const Bytes& file) {
   try {
     const FileParts parts = SplitFile(file);
     const GatheredContent gathered(parts.header_and_control, parts.literals);
-    Bytes staging(gathered.staging_size());
+    Bytes staging(static_cast<size_t>(gathered.content_size()));
     Bytes out;
     for (std::span<const uint8_t> piece : gathered.Pieces(staging.data())) {
       out.insert(out.end(), piece.begin(), piece.end());

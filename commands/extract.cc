@@ -96,7 +96,10 @@ ContentPieces PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging)
     const GatheredContent gathered(parts.header_and_control, parts.literals);
     out.content_size = gathered.content_size();
     out.ext = gathered.ext();
-    out.pieces = gathered.Pieces(staging.Reserve(gathered.staging_size()));
+    // Room for the whole content, but only the staged bytes' pages are
+    // ever touched: none made ready in advance.
+    const auto size = static_cast<size_t>(gathered.content_size());
+    out.pieces = gathered.Pieces(staging.Reserve(size, 0));
     return out;
   } catch (const CodecError&) {
     throw CommandError(Failure::kNotCompressed, kNotDunraFile);

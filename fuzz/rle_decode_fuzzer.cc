@@ -22,7 +22,7 @@ std::optional<std::vector<uint8_t>> Gather(std::span<const uint8_t> file) {
   try {
     const dunra::FileParts parts = dunra::SplitFile(file);
     const dunra::GatheredContent gathered(parts.header_and_control, parts.literals);
-    std::vector<uint8_t> staging(gathered.staging_size());
+    std::vector<uint8_t> staging(static_cast<size_t>(gathered.content_size()));
     std::vector<uint8_t> joined;
     for (std::span<const uint8_t> piece : gathered.Pieces(staging.data())) {
       joined.insert(joined.end(), piece.begin(), piece.end());
