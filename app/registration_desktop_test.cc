@@ -15,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_tool_runner.h"
 #include "platform/temp_folder.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
   FileRegistryStore registry(fs_, data_home_ + "/dunra/registry.reg");
-  RegistrationTargets targets{registry, fs_, tools_, data_home_};
+  XdgDesktopFileTypes desktop(fs_, tools_, data_home_, {});
+  RegistrationTargets targets{registry, &desktop};
   RegisterFileType(targets, program, std::vector<uint8_t>{});
 
   const std::string file = dir_ / "files/Report 1998.DUN";

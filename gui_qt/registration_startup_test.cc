@@ -18,6 +18,7 @@
 #include "platform/file_registry_store.h"
 #include "platform/posix_tool_runner.h"
 #include "platform/temp_folder.h"
+#include "platform/xdg_file_type.h"
 #include "platform/xdg_dirs.h"
 
 namespace dunra {
@@ -27,13 +28,16 @@ const char kProgram[] = "/opt/dunra tools/dunra";
 
 // The registration as main() builds it, over the test's own XDG folders.
 struct ProgramRegistration {
-  explicit ProgramRegistration(FileSystem& fs) : registry(fs, DefaultRegistryFilePath()),
-      targets{registry, fs, tools, XdgDataHome()} {}
+  explicit ProgramRegistration(FileSystem& fs)
+      : registry(fs, DefaultRegistryFilePath()),
+        desktop(fs, tools, XdgDataHome(), XdgDataDirs()),
+        targets{registry, &desktop} {}
   std::function<void()> Step() {
     return [this] { RegisterFileType(targets, kProgram, DunIconPng()); };
   }
   FileRegistryStore registry;
   PosixToolRunner tools;
+  XdgDesktopFileTypes desktop;
   RegistrationTargets targets;
 };
 
