@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: the normal
-# build, the sanitizer build, the Windows build under Wine and bounded
-# fuzz runs.
+# build, the sanitizer build, the Debian package, the Windows build under
+# Wine and bounded fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -12,6 +12,10 @@ for preset in debug asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j2
 done
+
+echo "=== the Debian package, as its preset builds it ==="
+cmake --workflow --preset package >/dev/null
+ctest --preset package
 
 echo "=== windows-debug build (tests under Wine) ==="
 cmake --preset windows-debug >/dev/null
