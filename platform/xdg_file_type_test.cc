@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/fake_environment.h"
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
+#include "platform/xdg_dirs.h"
 
 namespace dunra {
 namespace {
@@ -209,6 +211,22 @@ TEST(DesktopEntryTextTest, EscapesTheExecLineAgainAsAStringValue) {
   type.program_path = "/a\\b/dunra";
   // \ becomes \\ for the quoting, and each of those \\ for the file.
   EXPECT_NE(DesktopEntryText(type).find("Exec=\"/a\\\\\\\\b/dunra\" %f\n"), std::string::npos);
+}
+
+TEST(XdgDataDirsTest, TakesTheAbsoluteFoldersInOrderElseTheDefaults) {
+  const std::vector<std::string> defaults = {"/usr/local/share", "/usr/share"};
+  const std::map<std::string, std::vector<std::string>> cases = {
+      {"/opt/x/share/:/usr/share", {"/opt/x/share", "/usr/share"}},
+      {"relative:/a::/b/", {"/a", "/b"}},
+      {"", defaults},
+      {"relative", defaults},
+  };
+  for (const auto& [value, dirs] : cases) {
+    FakeEnvironment env;
+    env.variables = {{"XDG_DATA_DIRS", value}};
+    EXPECT_EQ(XdgDataDirs(env), dirs) << value;
+  }
+  EXPECT_EQ(XdgDataDirs(FakeEnvironment{}), defaults);
 }
 
 }  // namespace
