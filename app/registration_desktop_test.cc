@@ -99,6 +99,11 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(ReadWholeFile(noted), file + "\n");
+
+  // Once the program is gone the desktop passes over its entry.
+  ASSERT_EQ(std::remove(program.c_str()), 0);
+  EXPECT_EQ(Run("gio mime application/x-dunra-compressed").find("dunra.desktop"),
+            std::string::npos);
 }
 
 }  // namespace
