@@ -9,7 +9,7 @@
 #include "platform/fake_environment.h"
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
 
 namespace dunra {
