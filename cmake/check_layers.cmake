@@ -10,6 +10,7 @@
 #   gui_qt, gui_win32  -> app, platform interfaces (the adapters implement them)
 #   cli                -> commands, codec, platform interfaces
 #   fuzz               -> codec, reg_export;  bench -> codec
+#   icons              -> nothing (the drawings, read by gui_qt)
 # Further rules:
 #   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
 #     platform/win32_* files and in tests named win32_*.
@@ -24,17 +25,18 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layers.cmake")
 endif()
 
-set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench)
+set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench icons)
 set(allowed_codec codec)
 set(allowed_reg_export reg_export)
 set(allowed_platform platform reg_export)
 set(allowed_commands commands codec platform)
 set(allowed_app app commands platform)
-set(allowed_gui_qt gui_qt app platform)
+set(allowed_gui_qt gui_qt app platform icons)
 set(allowed_gui_win32 gui_win32 app platform)
 set(allowed_cli cli commands codec platform)
 set(allowed_fuzz fuzz codec reg_export)
 set(allowed_bench bench codec)
+set(allowed_icons "")
 # What a test may reach beyond its own layer's list.
 set(test_extra_app codec)
 set(test_extra_gui_qt commands codec)
