@@ -56,6 +56,18 @@ int FontPixelsOf(HWND control) {
   return -font.lfHeight;
 }
 
+// The width of the icon an image control shows; 0 for none.
+int IconSizeOf(HWND image) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(image, STM_GETICON, 0, 0));
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
 // Every control's place and caption, and the fonts, as the shared layout
 // gives them at `dpi`.
 void ExpectControlsAt(const TForm1& form, UINT dpi) {
@@ -130,7 +142,7 @@ TEST_F(Win32FormTest, BuildsTheFixedLayoutHidden) {
 }
 
 // Moved to a monitor of 144 DPI, the window takes the system's rectangle
-// and scales every control and font; back at 96 DPI it is as before.
+// and scales every control, font and icon; back at 96 DPI it is as before.
 TEST_F(Win32FormTest, ADpiChangeTakesTheSuggestedRectangleAndRescales) {
   TForm1 form(instance, services.Get(), {});
   for (UINT dpi : {144u, 96u}) {
@@ -148,6 +160,9 @@ TEST_F(Win32FormTest, ADpiChangeTakesTheSuggestedRectangleAndRescales) {
     EXPECT_EQ(window.bottom, suggested.bottom);
     EXPECT_EQ(form.Dpi(), dpi);
     ExpectControlsAt(form, dpi);
+    for (HWND image : {form.Image1, form.Image2}) {
+      EXPECT_EQ(IconSizeOf(image), layout.icon_size);
+    }
   }
 }
 
