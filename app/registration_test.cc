@@ -9,7 +9,7 @@
 #include "platform/fake_registry_store.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -16,12 +16,12 @@
 #include <memory>
 #include <sys/stat.h>
 
-#include "commands/file_commands.h"
+#include "app/file_commands.h"
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/fake_services.h"
 #include "gui_qt/icon_image.h"
-#include "gui_qt/qt_test_environment.h"
-#include "platform/temp_folder.h"
+#include "gui_qt/qt_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -14,8 +14,8 @@
 #include "gui_qt/fake_services.h"
 #include "gui_qt/qt_message_box.h"
 #include "gui_qt/qt_open_file_dialog.h"
-#include "gui_qt/qt_test_environment.h"
-#include "platform/temp_folder.h"
+#include "gui_qt/qt_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

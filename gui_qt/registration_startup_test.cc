@@ -13,11 +13,11 @@
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
 #include "gui_qt/fake_services.h"
-#include "gui_qt/qt_test_environment.h"
+#include "gui_qt/qt_test_util.h"
 #include "gui_qt/startup.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_tool_runner.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
 
 namespace dunra {

@@ -12,9 +12,9 @@
 #include "app/fake_system_beep.h"
 #include "app/startup.h"
 #include "gui_win32/wide_text.h"
-#include "platform/fake_message_box.h"
+#include "app/fake_message_box.h"
 #include "platform/fake_trash.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
 

@@ -18,7 +18,7 @@ run_packages=(
 )
 test_packages=(
   # tests, fuzzing, benchmarks
-  libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev libbenchmark-dev
+  libgtest-dev libgmock-dev clang libclang-rt-dev libbenchmark-dev
   liblz4-dev libzstd-dev
   # the whole-process benchmark's peers
   lz4 zstd

@@ -1,7 +1,7 @@
 // Test processes that make a QApplication call this first: offscreen, and
 // a HOME and XDG folders of their own, removed at exit.
-#ifndef DUNRA_GUI_QT_QT_TEST_ENVIRONMENT_H_
-#define DUNRA_GUI_QT_QT_TEST_ENVIRONMENT_H_
+#ifndef DUNRA_GUI_QT_QT_TEST_UTIL_H_
+#define DUNRA_GUI_QT_QT_TEST_UTIL_H_
 
 namespace dunra {
 
@@ -19,4 +19,4 @@ void IsolateTestEnvironment();
     return QTest::qExec(&test, argc, argv);        \
   }
 
-#endif  // DUNRA_GUI_QT_QT_TEST_ENVIRONMENT_H_
+#endif  // DUNRA_GUI_QT_QT_TEST_UTIL_H_
