@@ -39,8 +39,8 @@ test_packages=(
   # the Windows build: cross compiler, the Wine loader that runs its tests,
   # and GoogleTest's sources to build for it
   g++-mingw-w64-x86-64 wine64 wine googletest
-  # the Windows distributable (scripts/windows-dist.sh)
-  zip unzip
+  # the Windows distributable and its installer (scripts/windows-dist.sh)
+  zip unzip msitools wixl
 )
 
 case "${1:-all}" in
