@@ -4,11 +4,13 @@
 # installed-apps entry, "Compress with Dunra" and the file type in place;
 # the installed dunra.exe compresses a file; uninstalling takes all of it
 # back, including the file type the program writes again at each start.
-# Usage: installer_test.sh WINE_RUN DUNRA_MSI VERSION
+# Last, the zip's unregister.cmd removes the file type a start registers.
+# Usage: installer_test.sh WINE_RUN DUNRA_MSI VERSION UNREGISTER_CMD
 set -euo pipefail
 wine_run=$(readlink -f "$1")
 msi=$(readlink -f "$2")
 version=$3
+unregister=$(readlink -f "$4")
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e_lib.sh"
 require_tools Xvfb xdotool msiinfo
 make_scratch_folder /tmp/dunra-msi.XXXX
@@ -24,9 +26,11 @@ start_xvfb 800x600x24
 wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAIL: $*"; exit 1; }
-# The default value of a key, or nothing when the key is missing.
+# The default value of a key, or nothing when the key or the value is
+# missing.
 default_of() {
-  wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_SZ *//p'
+  wine reg query "$1" /ve 2>/dev/null | tr -d '\r' | sed -n 's/^ *(Default) *REG_SZ *//p' |
+    grep -vxF '(value not set)' || true
 }
 listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -F "|||Dunra"; }
 
@@ -89,4 +93,19 @@ for key in "${file_type_keys[@]}"; do
 done
 listed && fail "still among the installed programs"
 [ -s "$work/files/a.dun" ] || fail "the user's file went with it"
+
+# 4. The portable copy's way back: unregister.cmd removes the four values.
+wine reg add "$classes\\.dun" /ve /d DUN_auto_file /f >/dev/null 2>&1
+wine reg add "$classes\\DUN_auto_file" /ve /d Dunra /f >/dev/null 2>&1
+wine reg add "$classes\\DUN_auto_file\\shell\\open\\command" /ve /d '"Z:\d\dunra.exe" "%1"' /f \
+  >/dev/null 2>&1
+wine reg add "$classes\\DUN_auto_file\\DefaultIcon" /ve /d 'Z:\d\dun.ico,0' /f >/dev/null 2>&1
+[ "$(default_of "$classes\\DUN_auto_file\\DefaultIcon")" = 'Z:\d\dun.ico,0' ] ||
+  fail "could not set up the values unregister.cmd removes"
+sed 's/$/\r/' "$unregister" >"$work/unregister.cmd"
+wine cmd /c "$(windows_path "$work/unregister.cmd")" >"$work/unregister.log" 2>&1 ||
+  { cat "$work/unregister.log"; fail "unregister.cmd failed"; }
+for key in "${file_type_keys[@]}"; do
+  [ -z "$(default_of "$classes\\$key")" ] || fail "unregister.cmd left $classes\\$key"
+done
 echo PASS
