@@ -36,14 +36,6 @@ set(test_extra_app codec)
 set(test_extra_gui_qt commands codec)
 set(test_extra_gui_win32 commands codec)
 
-# Edges the map does not allow yet, each waiting on named work. The lead
-# removes a line once that work is merged.
-set(pending_edges
-  # The registration writes the desktop files directly until that step
-  # goes behind an interface for the Win32 port (start-up).
-  "app/registration.h -> platform/xdg_file_type.h"
-)
-
 set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 
 function(is_test_file path out)
@@ -119,10 +111,6 @@ foreach(layer IN LISTS layers)
       endif()
       if(NOT header MATCHES "/")
         continue()  # the moc output of a Qt test
-      endif()
-      list(FIND pending_edges "${edge}" pending_index)
-      if(NOT pending_index EQUAL -1)
-        continue()
       endif()
       string(REGEX REPLACE "/.*" "" target ${header})
       list(FIND layers ${target} target_index)
