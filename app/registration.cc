@@ -40,6 +40,17 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
   registry.WriteString("", IconLocation(program_path));
 }
 
+bool HoldsFileTypeRegistration(RegistryStore& registry, const std::string& program_path) {
+  const std::string type = std::string("\\") + kDunClassName;
+  const auto holds = [&](const std::string& key, const std::string& data) {
+    return registry.HoldsString(RegistryRoot::kClassesRoot, key, "", data);
+  };
+  return holds(std::string("\\") + kDunExtension, kDunClassName) &&
+         holds(type, kDunTypeDescription) &&
+         holds(type + "\\shell\\open\\command", OpenCommand(program_path)) &&
+         holds(type + "\\DefaultIcon", IconLocation(program_path));
+}
+
 RegistrationError::RegistrationError(const std::string& value_name)
     : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
 

@@ -11,9 +11,13 @@ void Note(const RegistrationTargets& targets, const std::string& text) {
   if (targets.diagnostics != nullptr) *targets.diagnostics << "dunra: " << text << '\n';
 }
 
+// Without the lock, a start that rewrites the store from an older reading
+// can undo another's values; the rewrites end once the values stay.
+constexpr int kMaxUnlockedRewrites = 100;
+
 // Two starts at once (a file manager opening two files) would otherwise
 // rewrite the store and run the desktop's refreshers side by side. Without
-// the lock the registration still runs: it only loses the serialisation.
+// the lock the registration still runs, rewriting until the values stay.
 std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
   if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
   try {
@@ -21,6 +25,25 @@ std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
   } catch (const FileError& error) {
     Note(targets, "registering without a lock: " + error.path() + ": " + error.what());
     return nullptr;
+  }
+}
+
+void RegisterValuesUnlocked(const RegistrationTargets& targets,
+                            const std::string& program_path) {
+  for (int rewrite = 1;; ++rewrite) {
+    const bool last = rewrite == kMaxUnlockedRewrites;
+    try {
+      // Only the last try's failure is the one to tell.
+      RegisterFileTypeValues(targets.registry, program_path,
+                             last ? targets.diagnostics : nullptr);
+      if (HoldsFileTypeRegistration(targets.registry, program_path)) return;
+    } catch (const RegistrationError&) {
+      if (last) throw;
+    }
+    if (last) {
+      Note(targets, "cannot register the file type: other writers keep replacing its values");
+      throw RegistrationError("");
+    }
   }
 }
 
@@ -42,7 +65,12 @@ XdgFileType DunXdgFileType(const std::string& program_path,
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
   const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
-  RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
+  const bool lock_wanted = targets.locks != nullptr && !targets.lock_path.empty();
+  if (lock || !lock_wanted) {
+    RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
+  } else {
+    RegisterValuesUnlocked(targets, program_path);
+  }
   if (targets.data_home.empty()) return;
   std::vector<std::string> refresh_failures;
   try {
