@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
@@ -210,18 +212,27 @@ TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
   }
 }
 
+// The box says only that the command failed; the terminal hears why.
 TEST_F(FileCommandsTest, AFileThatCannotBeTrashedStaysAndTheCommandFails) {
   trash_.refusal = EACCES;
+  std::ostringstream diagnostics;
+  FileCommands commands(fs_, memo_, box_, animation_, trash_, &diagnostics);
   dir_.Write("notes.dun", kNotes);
   dir_.Write("notes.txt", "edited since");
   dir_.Write("a.txt", "ABBBBC");
   dir_.Write("a.dun", "the older a.dun");
   const auto before = Snapshot();
-  commands_.Extract(dir_ / "notes.dun");
+  commands.Extract(dir_ / "notes.dun");
   ExpectFailureBox("Extractできなかった");
-  commands_.Compress(dir_ / "a.txt");
+  commands.Compress(dir_ / "a.txt");
   ExpectFailureBox("Compressできなかった");
   EXPECT_TRUE(Snapshot() == before);
+  const std::string said = diagnostics.str();
+  for (const char* output : {"notes.txt", "a.dun"}) {
+    EXPECT_NE(said.find("'" + (dir_ / output) + "'"), std::string::npos) << said;
+  }
+  EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {
