@@ -15,7 +15,7 @@
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
 #include "commands/compress.h"
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/fake_message_box.h"
 #include "platform/fake_report_memo.h"
 #include "platform/fake_trash.h"
@@ -82,7 +82,7 @@ class FileCommandsTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FakeReportMemo memo_;
   FakeMessageBox box_;
   CommandAnimation animation_;

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/fake_environment.h"
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -21,7 +21,7 @@ class FileRegistryStoreTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FileRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
 };
 

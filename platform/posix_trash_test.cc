@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -15,7 +15,7 @@ class PosixTrashTest : public ::testing::Test {
  protected:
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   PosixTrash trash_{fs_, dir_ / "data/Trash"};
 };
 

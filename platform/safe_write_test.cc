@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/temp_folder.h"
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
@@ -43,7 +43,7 @@ class SafeWriteTest : public ::testing::Test {
 #else
   PosixFileSystem real_;
 #endif
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
 };
 
 TEST_F(SafeWriteTest, WritesANewFileAndReplacesAnOlderOne) {
@@ -143,7 +143,7 @@ TEST_F(SafeWriteTest, FlushesBeforeReplacingAndLeavesNewFilesToTheDeferredSync) 
     SCOPED_TRACE(std::to_string(c.older_file) + " " +
                  std::to_string(c.durability == Durability::kSyncLater));
     if (c.older_file) dir_.Write("out", "older");
-    FakeFileSystem fs(real_);
+    FaultInjectingFileSystem fs(real_);
     const std::vector<uint8_t> content = Bytes("new");
     SafeWriteOptions options;
     options.durability = c.durability;

@@ -8,9 +8,9 @@ namespace dunra {
 
 void TrashingFileSystem::RenameFile(const std::string& from, const std::string& to) {
   std::optional<TrashedFile> trashed;
-  if (real_.Exists(to) && WouldLoseContent(from, to)) trashed = trash_.MoveToTrash(to);
+  if (target().Exists(to) && WouldLoseContent(from, to)) trashed = trash_.MoveToTrash(to);
   try {
-    real_.RenameFile(from, to);
+    target().RenameFile(from, to);
   } catch (...) {
     if (trashed) trash_.Restore(*trashed);
     throw;
@@ -21,9 +21,9 @@ void TrashingFileSystem::RenameFile(const std::string& from, const std::string& 
 bool TrashingFileSystem::WouldLoseContent(const std::string& new_file,
                                           const std::string& old_file) {
   const std::vector<uint8_t> fresh =
-      real_.ReadFile(new_file, std::numeric_limits<int64_t>::max());
+      target().ReadFile(new_file, std::numeric_limits<int64_t>::max());
   try {
-    return real_.ReadFile(old_file, static_cast<int64_t>(fresh.size())) != fresh;
+    return target().ReadFile(old_file, static_cast<int64_t>(fresh.size())) != fresh;
   } catch (const FileError& error) {
     return error.error_number() != EISDIR;  // longer, unreadable, special
   }

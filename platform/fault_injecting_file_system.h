@@ -1,8 +1,8 @@
-// A FileSystem for tests: passes every call to a real one (normally a
-// PosixFileSystem over a temporary folder) and fails a chosen step on
-// demand, as a full disk, a failing device or a busy name would.
-#ifndef DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
-#define DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
+// A FileSystem for tests over a real one (normally a PosixFileSystem
+// over a temporary folder): fails a chosen step on demand, as a full
+// disk, a failing device or a busy name would.
+#ifndef DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
+#define DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace dunra {
 
@@ -32,9 +32,9 @@ enum class FaultStep {
 
 const char* FaultStepName(FaultStep step);
 
-class FakeFileSystem : public FileSystem {
+class FaultInjectingFileSystem : public ForwardingFileSystem {
  public:
-  explicit FakeFileSystem(FileSystem& real);
+  explicit FaultInjectingFileSystem(FileSystem& real);
 
   // Lets skip calls of step succeed, then fails the next one with
   // error_number. One fault per step; a later call replaces it.
@@ -51,13 +51,8 @@ class FakeFileSystem : public FileSystem {
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
-  void SyncFolder(const std::string& folder) override;
   void SyncDeferred() override;
-  FileEntry LookUp(const std::string& path) override;
-  bool Exists(const std::string& path) override;
-  std::string FinalPath(const std::string& path) override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
-  std::optional<int64_t> ModificationTime(const std::string& path) override;
 
   // Counts a call of step and throws when it is the one to fail.
   void Step(FaultStep step, const std::string& path);
@@ -73,7 +68,6 @@ class FakeFileSystem : public FileSystem {
     int error_number = 0;
   };
 
-  FileSystem& real_;
   std::function<void()> after_next_read_;
   std::array<Fault, static_cast<size_t>(FaultStep::kCount)> faults_{};
   std::array<int, static_cast<size_t>(FaultStep::kCount)> calls_{};
@@ -81,4 +75,4 @@ class FakeFileSystem : public FileSystem {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
+#endif  // DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
