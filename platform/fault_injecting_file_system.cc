@@ -68,6 +68,7 @@ class FaultInjectingWritableFile : public WritableFile {
   }
   void SyncLater() override { real_->SyncLater(); }
   bool Unnamed() const override { return real_->Unnamed(); }
+  void KeepOnInterrupt() override { real_->KeepOnInterrupt(); }
   void CloseAs(const std::string& path) override {
     fs_.Step(FaultStep::kClose, path);
     real_->CloseAs(path);
@@ -87,7 +88,7 @@ class FaultInjectingWritableFile : public WritableFile {
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
       "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove", "make_folder", "sync_deferred"};
+      "sync", "close", "rename", "remove", "make_folder", "sync_deferred", "look_up"};
   return kNames[static_cast<size_t>(step)];
 }
 
@@ -133,15 +134,33 @@ std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewTempFile(
   return std::make_unique<FaultInjectingWritableFile>(*this, target().NewTempFile(folder));
 }
 
+void FaultInjectingFileSystem::BeforeNextRename(std::function<void()> action) {
+  before_next_rename_ = std::move(action);
+}
+
+void FaultInjectingFileSystem::RunBeforeRename() {
+  if (before_next_rename_) std::exchange(before_next_rename_, nullptr)();
+}
+
 void FaultInjectingFileSystem::RenameFile(const std::string& from,
-                                const std::string& to) {
+                                          const std::string& to) {
   Step(FaultStep::kRename, to);
+  RunBeforeRename();
   target().RenameFile(from, to);
 }
 
-void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from,
-                                         const std::string& to) {
+std::optional<std::string> FaultInjectingFileSystem::ReplaceKeepingOld(
+    const std::string& from, const std::string& to) {
+  if (!one_step_replace_) throw FileError(to, EOPNOTSUPP);
   Step(FaultStep::kRename, to);
+  RunBeforeRename();
+  return target().ReplaceKeepingOld(from, to);
+}
+
+void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from,
+                                                   const std::string& to) {
+  Step(FaultStep::kRename, to);
+  RunBeforeRename();
   target().RenameFileNoReplace(from, to);
 }
 
@@ -162,6 +181,20 @@ void FaultInjectingFileSystem::SyncDeferred() {
     throw;
   }
   target().SyncDeferred();
+}
+
+FileEntry FaultInjectingFileSystem::LookUp(const std::string& path) {
+  Step(FaultStep::kLookUp, path);
+  return target().LookUp(path);
+}
+
+bool FaultInjectingFileSystem::Exists(const std::string& path) {
+  try {
+    Step(FaultStep::kLookUp, path);
+  } catch (const FileError&) {
+    return false;
+  }
+  return target().Exists(path);
 }
 
 bool FaultInjectingFileSystem::MakeFolder(const std::string& path, uint32_t mode) {

@@ -23,10 +23,11 @@ enum class FaultStep {
   kShortWrite,  // Append writes half of its bytes, then fails (disk full)
   kSync,        // Sync fails (device error)
   kClose,       // Close or CloseAs fails (deferred write error)
-  kRename,      // RenameFile / RenameFileNoReplace fail
+  kRename,      // RenameFile / RenameFileNoReplace / ReplaceKeepingOld fail
   kRemove,      // RemoveFile fails
   kMakeFolder,  // MakeFolder fails (no access)
   kSyncDeferred,  // SyncDeferred fails (device error)
+  kLookUp,      // LookUp fails, and Exists answers no, as a failed lstat makes it
   kCount
 };
 
@@ -48,11 +49,15 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
                     FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncDeferred() override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
+  FileEntry LookUp(const std::string& path) override;
+  bool Exists(const std::string& path) override;
 
   // Counts a call of step and throws when it is the one to fail.
   void Step(FaultStep step, const std::string& path);
@@ -60,6 +65,12 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   // Runs action once, right after the next source has been read: a race
   // with another program that changes files meanwhile.
   void AfterNextRead(std::function<void()> action);
+  // Runs action once, right before the next rename or replace: another
+  // program saving over a name in between.
+  void BeforeNextRename(std::function<void()> action);
+  // Makes ReplaceKeepingOld fail as where the file system cannot swap
+  // two names.
+  void LackOneStepReplace() { one_step_replace_ = false; }
 
  private:
   struct Fault {
@@ -68,7 +79,11 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
     int error_number = 0;
   };
 
+  void RunBeforeRename();
+
   std::function<void()> after_next_read_;
+  std::function<void()> before_next_rename_;
+  bool one_step_replace_ = true;
   std::array<Fault, static_cast<size_t>(FaultStep::kCount)> faults_{};
   std::array<int, static_cast<size_t>(FaultStep::kCount)> calls_{};
 };

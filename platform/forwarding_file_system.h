@@ -21,6 +21,10 @@ class ForwardingFileSystem : public FileSystem {
   void RenameFile(const std::string& from, const std::string& to) override {
     target_.RenameFile(from, to);
   }
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override {
+    return target_.ReplaceKeepingOld(from, to);
+  }
   void RenameFileNoReplace(const std::string& from, const std::string& to) override {
     target_.RenameFileNoReplace(from, to);
   }

@@ -79,12 +79,19 @@ std::string TrashInfoText(const std::string& path, std::time_t time) {
 PosixTrash::PosixTrash(FileSystem& fs, std::string home_trash)
     : fs_(fs), home_trash_(std::move(home_trash)) {}
 
-TrashedFile PosixTrash::MoveToTrash(const std::string& given_path) {
+TrashedFile PosixTrash::MoveToTrash(const std::string& path) {
+  return MoveToTrashAs(path, path);
+}
+
+TrashedFile PosixTrash::MoveToTrashAs(const std::string& given_path,
+                                      const std::string& given_noted_path) {
   const std::string path = std::filesystem::absolute(given_path).lexically_normal().string();
+  const std::string known_path =
+      std::filesystem::absolute(given_noted_path).lexically_normal().string();
   // The home trash when it is (or would be made) on the file's file
   // system, for a rename never copies.
   std::string trash = home_trash_;
-  std::string noted_path = path;
+  std::string noted_path = known_path;
   bool same_device = false;
   if (!trash.empty()) {
     std::string existing = trash;
@@ -95,36 +102,55 @@ TrashedFile PosixTrash::MoveToTrash(const std::string& given_path) {
     const std::string top = TopFolderOf(path);
     trash = (top == "/" ? "" : top) + "/.Trash-" + std::to_string(::getuid());
     // Notes in a file system's own trash name the file from its top.
-    noted_path = path.substr(top == "/" ? 1 : top.size() + 1);
+    noted_path = known_path.substr(top == "/" ? 1 : top.size() + 1);
   }
   MakeFolders(fs_, trash + "/files");
   MakeFolders(fs_, trash + "/info");
   const std::string info_text = TrashInfoText(noted_path, std::time(nullptr));
   const std::span<const uint8_t> info_bytes(
       reinterpret_cast<const uint8_t*>(info_text.data()), info_text.size());
-  const std::string base = ExtractFileName(path);
+  const std::string base = ExtractFileName(known_path);
+  // The file first, then its note: a crash between the two leaves the
+  // file in the trash, never a note of a file that is not there.
+  std::string trashed;
+  // On a failure the file goes back where it was; should that fail too,
+  // it stays in the trash, which loses nothing.
+  const auto put_back = [&] {
+    if (trashed.empty()) return;
+    try {
+      fs_.RenameFileNoReplace(trashed, path);
+    } catch (const FileError&) {
+    }
+  };
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string name = NameFor(base, attempt);
-    const std::string info = trash + "/info/" + name + ".trashinfo";
-    // The note first: its no-replace creation reserves the name.
+    const std::string candidate = trash + "/files/" + NameFor(base, attempt);
+    try {
+      if (trashed.empty()) {
+        fs_.RenameFileNoReplace(path, candidate);
+      } else {
+        fs_.RenameFileNoReplace(trashed, candidate);
+      }
+      trashed = candidate;
+    } catch (const FileError& error) {
+      if (error.error_number() == EEXIST && error.path() == candidate) continue;
+      put_back();
+      throw;
+    }
+    const std::string info = trash + "/info/" + NameFor(base, attempt) + ".trashinfo";
     try {
       SafeWriteOptions new_only;
       new_only.existing = ExistingFile::kKeep;
       WriteFileSafely(fs_, info, {info_bytes}, new_only);
     } catch (const FileError& error) {
-      if (error.error_number() == EEXIST) continue;
-      throw;
-    }
-    const std::string trashed = trash + "/files/" + name;
-    try {
-      fs_.RenameFileNoReplace(path, trashed);
-    } catch (const FileError& error) {
-      fs_.RemoveFile(info);
-      if (error.error_number() == EEXIST && error.path() == trashed) continue;
+      // A note left by another program: the file moves on to a name with
+      // none.
+      if (error.error_number() == EEXIST && error.path() == info) continue;
+      put_back();
       throw;
     }
     return TrashedFile{path, trashed, info};
   }
+  put_back();
   throw FileError(path, EEXIST, "no free name in the trash");
 }
 

@@ -20,6 +20,8 @@ class PosixTrash : public Trash {
   PosixTrash(FileSystem& fs, std::string home_trash);
 
   TrashedFile MoveToTrash(const std::string& path) override;
+  TrashedFile MoveToTrashAs(const std::string& path,
+                            const std::string& noted_path) override;
   void Restore(const TrashedFile& file) override;
 
  private:
