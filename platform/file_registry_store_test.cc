@@ -99,7 +99,13 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
                          FaultStep::kClose, FaultStep::kRename}) {
     SCOPED_TRACE(FaultStepName(step));
     fs_.FailAt(step, 0, EIO);
-    EXPECT_THROW(store_.WriteString("", "new"), RegistryError);
+    try {
+      store_.WriteString("", "new");
+      ADD_FAILURE() << "no failure";
+    } catch (const RegistryError& error) {
+      // The store's own name, never an empty or temporary one.
+      EXPECT_EQ(error.reason(), dir_ / "dunra/registry.reg: Input/output error");
+    }
     EXPECT_EQ(FileText(), before);
     EXPECT_EQ(dir_.Names(), std::vector<std::string>{"dunra"});
   }
