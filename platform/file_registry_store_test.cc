@@ -116,6 +116,22 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
   EXPECT_EQ(FileText(), before);
 }
 
+// Every start writes the same values again; only a change is written, so
+// that a registered store is not rewritten (nor left half-renamed by a
+// crash) at each start.
+TEST_F(FileRegistryStoreTest, AValueWrittenAsItStandsRewritesNothing) {
+  store_.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  const int writes = fs_.calls(FaultStep::kCreate);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  EXPECT_EQ(fs_.calls(FaultStep::kCreate), writes);
+  store_.WriteString("", "changed");
+  EXPECT_EQ(fs_.calls(FaultStep::kCreate), writes + 1);
+  EXPECT_NE(FileText().find("@=\"changed\""), std::string::npos) << FileText();
+}
+
 TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {
   // The user keeps the store elsewhere, private, behind a relative link.
   ASSERT_EQ(::mkdir((dir_ / "dunra").c_str(), 0700), 0);
