@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -39,7 +39,7 @@ class DunRunTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   int stdin_fd_ = -1;
   int stdout_fd_ = -1;
   bool stdout_is_terminal_ = false;

@@ -55,7 +55,7 @@ set(test_sources cli/dun_process.h cli/dun_process.cc cli/win32_dun_process.cc)
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
   if(name MATCHES "(_test\\.cc|_test\\.h|_test_util\\.h)$" OR name MATCHES "^fake_"
-     OR name MATCHES "^(temp_folder|qt_test_environment)\\.(h|cc)$"
+     OR name MATCHES "^(temp_folder|qt_test_environment|fault_injecting_file_system)\\.(h|cc)$"
      OR path MATCHES "^(fuzz|bench)/" OR path IN_LIST test_sources)
     set(${out} TRUE PARENT_SCOPE)
   else()

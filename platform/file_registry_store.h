@@ -40,7 +40,7 @@ class FileRegistryStore : public RegistryStore {
  private:
   // A missing file is an empty registry. Notes the file's mode for Save.
   std::optional<RegFile> Load();
-  // Writes what Load read, changed.
+  // Writes what Load read, changed; nothing when the text is the same.
   bool Save(const RegFile& file);
 
   FileSystem& fs_;
@@ -49,6 +49,7 @@ class FileRegistryStore : public RegistryStore {
   std::optional<std::string> current_key_;
   std::string last_failure_;
   std::optional<FileAccess> access_;  // of the file as last loaded
+  std::optional<std::string> loaded_text_;  // none when there was no file
 };
 
 }  // namespace dunra

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -19,7 +19,7 @@ class PosixTrashTest : public ::testing::Test {
  protected:
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   PosixTrash trash_{fs_, dir_ / "data/Trash"};
 };
 
@@ -56,6 +56,38 @@ TEST_F(PosixTrashTest, AFileThatCannotBeMovedStaysAndLeavesNoNote) {
   EXPECT_THROW(trash_.MoveToTrash(dir_ / "a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
+}
+
+// The file moves before its note is written: a crash in between leaves
+// the file in the trash, never a note of a file that is not there. A
+// note left without its file keeps its name; the file takes the next.
+TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewBeforeItsNote) {
+  dir_.Write(".dunra-1234.tmp", "older");
+  std::filesystem::create_directories(dir_ / "data/Trash/info");
+  dir_.Write("data/Trash/info/a.dun.trashinfo", "a note without its file");
+  bool note_before_file = true;
+  fs_.BeforeNextRename([&] {
+    note_before_file = real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo");
+  });
+  const TrashedFile trashed = trash_.MoveToTrashAs(dir_ / ".dunra-1234.tmp", dir_ / "a.dun");
+  EXPECT_FALSE(note_before_file);
+  EXPECT_EQ(trashed.trashed_path, dir_ / "data/Trash/files/a.dun.2");
+  EXPECT_EQ(ReadWholeFile(trashed.trashed_path), "older");
+  const std::string note = ReadWholeFile(trashed.info_path);
+  EXPECT_EQ(note.substr(0, note.find("DeletionDate=")),
+            "[Trash Info]\nPath=" + TrashInfoPath(dir_ / "a.dun") + "\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "data/Trash/info/a.dun.trashinfo"), "a note without its file");
+  EXPECT_FALSE(real_.Exists(dir_ / ".dunra-1234.tmp"));
+}
+
+// A note that cannot be written sends the file back where it was.
+TEST_F(PosixTrashTest, AFileWhoseNoteCannotBeWrittenGoesBack) {
+  dir_.Write("a.txt", "kept");
+  fs_.FailAt(FaultStep::kWrite, 0, ENOSPC);
+  EXPECT_THROW(trash_.MoveToTrash(dir_ / "a.txt"), FileError);
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/files"));
 }
 
 // A file seen as on another file system whose top folder is top.

@@ -4,7 +4,7 @@
 target_link_libraries(dunra_platform PUBLIC shell32)
 
 add_library(dunra_platform_testing
-  fake_file_system.cc
+  fault_injecting_file_system.cc
   fake_trash.cc
   temp_folder.cc
 )

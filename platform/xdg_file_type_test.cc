@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder.h"
 
@@ -54,7 +54,7 @@ class XdgFileTypeTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FakeToolRunner tools_;
   const std::string data_home_ = dir_ / "data";
   XdgFileType type_ = SampleType();
