@@ -8,7 +8,8 @@ folder) is a point K. Each point is then run once with an error injected
 there and once with the process killed there, and after each run:
   - the source is intact;
   - an older output is whole, old or new, and an older content of the
-    window's output that is gone from its name is in the trash;
+    window's output that is gone from its name is in the trash (or, after
+    a kill, beside it under a temporary name, on its way there);
   - no temporary is left in the user's folder;
   - a failure is a non-zero exit, or the window's failure box, with a
     message on standard error that names the file;
@@ -17,6 +18,7 @@ there and once with the process killed there, and after each run:
 Usage: fault_sweep.py --dun DUN [--dunra DUNRA] SCENARIO...
   --long          every point, every error kind (else EIO at a sample)
   --points N      points per scenario in the short run (default 40)
+  --kinds E,...   what to inject instead (errno names, KILL)
 Prints per scenario the runs, those that held, and the kill points that
 left any stray file (in the user's folder or the data folder).
 """
@@ -58,6 +60,7 @@ class Sweep:
         self.args = args
         self.root = root
         self.display = None
+        self.main_size = None  # the window's, from the first clean run
 
     # --- the scenario's folders -------------------------------------------
 
@@ -160,6 +163,12 @@ class Sweep:
                                capture_output=True, text=True, env=self.environment_x())
         return found.stdout.split("\n")
 
+    def window_size(self):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Dunra$",
+                                "getwindowgeometry", "%@"],
+                               capture_output=True, text=True, env=self.environment_x())
+        return re.findall(r"Geometry: (\S+)", found.stdout)[:1]
+
     def environment_x(self):
         return dict(os.environ, DISPLAY=self.display)
 
@@ -183,8 +192,12 @@ class Sweep:
             if "File Error" in titles:
                 state = "box"
             elif "Dunra" in titles:
-                stderr = open(err_path, errors="replace").read()
-                state = "box" if "dunra: " in stderr and "cannot register" in stderr else "window"
+                # The start-up failure box has the window's title: told
+                # apart by its size, the window's being that of a clean run.
+                size = self.window_size()
+                if self.main_size is None:
+                    self.main_size = size
+                state = "window" if size == self.main_size else "box"
             elif time.monotonic() > deadline:
                 state = "hung"
             else:
@@ -234,7 +247,10 @@ class Sweep:
             elif output is not None and output not in allowed:
                 faults.append("the output is neither the older file nor the new one")
             if program == "dunra" and lay["older"] and output != OLDER:
-                if not self.in_trash(lay, OLDER):
+                # A crash may leave the older file under a temporary name
+                # beside its output, kept from loss on its way to the trash.
+                if not (self.in_trash(lay, OLDER) or
+                        (state == "killed" and self.in_folder(lay["files"], OLDER))):
                     faults.append("the older output is lost, not in the trash")
         if state in ("success", "window"):
             if program == "filter":
@@ -269,6 +285,16 @@ class Sweep:
             faults.append("left in the user's folder: " + ", ".join(user_strays))
         return faults, strays
 
+    @staticmethod
+    def in_folder(folder, content):
+        for entry in os.listdir(folder):
+            path = os.path.join(folder, entry)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    if f.read() == content:
+                        return True
+        return False
+
     def in_trash(self, lay, content):
         for top in (lay["data"], lay["run"]):
             for folder, _, names in os.walk(top):
@@ -288,20 +314,24 @@ class Sweep:
     def points(self, lay, trace):
         """(syscall, k) for every call of the main thread on our folders."""
         counts, points = {}, []
-        watched = self.watched(lay)
         for line in trace.splitlines():
             match = re.match(r"([a-z0-9_]+)\(", line)
             if not match:
                 continue
             syscall = match.group(1)
             counts[syscall] = counts.get(syscall, 0) + 1
-            if any(w in line for w in watched):
+            if self.touches(lay, line):
                 points.append((syscall, counts[syscall]))
         return points
 
     @staticmethod
     def watched(lay):
         return (lay["files"], lay["data"], lay["tmp"])
+
+    def touches(self, lay, line):
+        # -y shows the current folder beside AT_FDCWD: not a file touched.
+        line = re.sub(r"AT_FDCWD<[^>]*>", "AT_FDCWD", line)
+        return any(w in line for w in self.watched(lay))
 
     def hit(self, lay, trace, what):
         """Whether the call injected at was one on the scenario's folders."""
@@ -313,7 +343,7 @@ class Sweep:
         else:
             calls = [line for line in lines if line.endswith("(INJECTED)")]
             calls = calls[:1]
-        return bool(calls) and any(w in calls[-1] for w in self.watched(lay))
+        return bool(calls) and self.touches(lay, calls[-1])
 
     def sweep(self, name):
         lay = self.layout(name)
@@ -332,7 +362,7 @@ class Sweep:
             # The same sample every time, spread over the whole run.
             chosen = random.Random(name).sample(points, self.args.points)
             chosen.sort(key=points.index)
-        kinds = (ERRORS_LONG if self.args.long else ERRORS_SHORT) + ["KILL"]
+        kinds = self.args.kinds or (ERRORS_LONG if self.args.long else ERRORS_SHORT) + ["KILL"]
         runs = held = missed = 0
         stray_points = 0
         failures = []
@@ -386,6 +416,8 @@ def main():
     parser.add_argument("--long", action="store_true")
     parser.add_argument("--points", type=int, default=40)
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--kinds", type=lambda text: text.split(","),
+                        help="what to inject, e.g. EIO,KILL (else by --long)")
     parser.add_argument("scenarios", nargs="+", choices=sorted(SCENARIOS))
     args = parser.parse_args()
     args.dun = os.path.abspath(args.dun)
