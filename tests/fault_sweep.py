@@ -10,7 +10,8 @@ there and once with the process killed there, and after each run:
   - an older output is whole, old or new, and an older content of the
     window's output that is gone from its name is in the trash (or, after
     a kill, beside it under a temporary name, on its way there);
-  - no temporary is left in the user's folder;
+  - no temporary is left in the user's folder (after a kill, at most a
+    whole one: the older file on its way to the trash, or the new output);
   - a failure is a non-zero exit, or the window's failure box, with a
     message on standard error that names the file;
   - a success leaves an output that gives the source back.
@@ -283,6 +284,15 @@ class Sweep:
         user_strays = [s for s in strays if s.startswith("files/")]
         if user_strays and state != "killed":
             faults.append("left in the user's folder: " + ", ".join(user_strays))
+        # A crash may still leave a whole file under a temporary name: the
+        # older file on its way to the trash, or the new output made from
+        # the source that is kept. Never anything else.
+        for stray in user_strays:
+            path = os.path.join(lay["run"], stray)
+            if os.path.isfile(path) and not os.path.islink(path):
+                with open(path, "rb") as f:
+                    if f.read() not in (OLDER, expected_output):
+                        faults.append("a partial file was left: " + stray)
         return faults, strays
 
     @staticmethod
