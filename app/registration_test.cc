@@ -13,7 +13,8 @@
 #include "platform/fake_registry_store.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -185,8 +186,9 @@ TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
   FailingRefreshers tools;
   RecordingLocks locks;
   std::ostringstream diagnostics;
-  RegistrationTargets targets{store_, fs_, tools, dir_ / "data", &locks,
-                              dir_ / "dunra/registration.lock", &diagnostics};
+  XdgDesktopFileTypes desktop(fs_, tools, dir_ / "data", {});
+  RegistrationTargets targets{store_, &desktop, &locks,
+                              RegistrationLockPath(dir_ / "dunra/registry.reg"), &diagnostics};
   EXPECT_NO_THROW(RegisterFileType(targets, "/opt/dunra", {}));
   EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""), "/opt/dun.ico,0");
   EXPECT_EQ(locks.locked, std::vector<std::string>{dir_ / "dunra/registration.lock"});
@@ -200,7 +202,7 @@ TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
   dir_.Write("dunra", "a file where the store's folder belongs");
   FailingRefreshers tools;
   std::ostringstream diagnostics;
-  RegistrationTargets targets{store_, fs_, tools, "", nullptr, "", &diagnostics};
+  RegistrationTargets targets{store_, nullptr, nullptr, "", &diagnostics};
   EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistrationError);
   EXPECT_EQ(diagnostics.str(), "dunra: cannot register the file type: " +
                                    (dir_ / "dunra/registry.reg") + ": Not a directory\n");
@@ -209,10 +211,6 @@ TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
 // Starts whose lock cannot be taken rewrite the store side by side; each
 // must still end with the four values in place.
 TEST_F(RegistrationTest, StartsWithoutTheLockAllEndWithTheFourValues) {
-  class NoTools : public ToolRunner {
-   public:
-    ToolResult Run(const std::vector<std::string>&) override { return ToolResult::kFailed; }
-  };
   class RefusedLocks : public FileLocks {
    public:
     std::unique_ptr<HeldLock> Lock(const std::string& path) override {
@@ -232,9 +230,8 @@ TEST_F(RegistrationTest, StartsWithoutTheLockAllEndWithTheFourValues) {
       if (child == 0) {
         PosixFileSystem fs;
         FileRegistryStore store(fs, dir_ / "dunra/registry.reg");
-        NoTools tools;
         RefusedLocks locks;
-        RegistrationTargets targets{store, fs, tools, "", &locks, dir_ / "dunra/registration.lock"};
+        RegistrationTargets targets{store, nullptr, &locks, dir_ / "dunra/registration.lock"};
         try {
           RegisterFileType(targets, program, {});
         } catch (...) {
