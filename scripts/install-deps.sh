@@ -29,6 +29,8 @@ test_packages=(
   lz4 zstd
   # end-to-end tests under a virtual X server
   xvfb xdotool
+  # the fault-and-crash sweep (tests/fault_sweep.py)
+  strace python3
   # a light window manager: the frame, its buttons and the centring
   openbox
   # desktop integration checks
@@ -44,8 +46,8 @@ test_packages=(
   # the Windows build: cross compiler, the Wine loader that runs its tests,
   # and GoogleTest's sources to build for it
   g++-mingw-w64-x86-64 wine64 wine googletest
-  # the Windows distributable (scripts/windows-dist.sh)
-  zip unzip
+  # the Windows distributable and its installer (scripts/windows-dist.sh)
+  zip unzip msitools wixl
 )
 
 case "${1:-all}" in
