@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "platform/fault_injecting_file_system.h"
+#include "platform/fault_injecting_file_system_test_util.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -1,19 +1,18 @@
-// The window's replace over the Windows file system. Apart from the
-// other Windows tests: the window's services and <windows.h> share names.
+// The window's file commands over the Windows file system.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
+#include "app/fake_message_box.h"
+#include "app/fake_report_memo.h"
+#include "app/file_commands.h"
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
-#include "commands/file_commands.h"
-#include "platform/fake_message_box.h"
-#include "platform/fake_report_memo.h"
 #include "platform/fake_trash.h"
-#include "platform/fault_injecting_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/fault_injecting_file_system_test_util.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 
 namespace dunra {
