@@ -8,18 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
 #include "commands/compress.h"
-#include "platform/fault_injecting_file_system_test_util.h"
 #include "app/fake_message_box.h"
 #include "app/fake_report_memo.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
@@ -212,18 +214,27 @@ TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
   }
 }
 
+// The box says only that the command failed; the terminal hears why.
 TEST_F(FileCommandsTest, AFileThatCannotBeTrashedStaysAndTheCommandFails) {
   trash_.refusal = EACCES;
+  std::ostringstream diagnostics;
+  FileCommands commands(fs_, memo_, box_, animation_, trash_, &diagnostics);
   dir_.Write("notes.dun", kNotes);
   dir_.Write("notes.txt", "edited since");
   dir_.Write("a.txt", "ABBBBC");
   dir_.Write("a.dun", "the older a.dun");
   const auto before = Snapshot();
-  commands_.Extract(dir_ / "notes.dun");
+  commands.Extract(dir_ / "notes.dun");
   ExpectFailureBox("Extractできなかった");
-  commands_.Compress(dir_ / "a.txt");
+  commands.Compress(dir_ / "a.txt");
   ExpectFailureBox("Compressできなかった");
   EXPECT_TRUE(Snapshot() == before);
+  const std::string said = diagnostics.str();
+  for (const char* output : {"notes.txt", "a.dun"}) {
+    EXPECT_NE(said.find("'" + (dir_ / output) + "'"), std::string::npos) << said;
+  }
+  EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
 }
 
 // Every content the folder and the trash hold, in any file.

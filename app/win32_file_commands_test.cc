@@ -11,7 +11,7 @@
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
 #include "platform/fake_trash.h"
-#include "platform/fault_injecting_file_system_test_util.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 

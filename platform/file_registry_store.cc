@@ -69,6 +69,14 @@ void FileRegistryStore::WriteString(const std::string& name, const std::string& 
 
 void FileRegistryStore::CloseKey() { current_key_.reset(); }
 
+bool FileRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
+                                    const std::string& name, const std::string& data) {
+  const std::optional<std::string> full = ResolveKeyPath(root, std::nullopt, path);
+  if (!full) return false;
+  const std::optional<RegFile> file = Load();
+  return file && file->GetString(*full, name) == data;
+}
+
 std::optional<RegFile> FileRegistryStore::Load() {
   if (file_path_.empty()) {
     last_failure_ = "no place for the registry file";

@@ -29,6 +29,9 @@ class FileRegistryStore : public RegistryStore {
   bool OpenKey(const std::string& path, bool can_create) override;
   void WriteString(const std::string& name, const std::string& data) override;
   void CloseKey() override;
+  // Read afresh: another process's rewrite may have replaced the file.
+  bool HoldsString(RegistryRoot root, const std::string& path,
+                   const std::string& name, const std::string& data) override;
 
   const std::string& file_path() const { return file_path_; }
   // Why the last failed operation failed, for diagnostics.

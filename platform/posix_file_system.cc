@@ -350,7 +350,9 @@ void PosixFileSystem::RenameFileNoReplace(const std::string& from,
   // The file system lacks the flag: a hard link fails just as surely on
   // an existing name.
   if (::link(from.c_str(), to.c_str()) != 0) ThrowSystemError(to);
-  ::unlink(from.c_str());
+  // Two names for one file is no rename. The new name is not taken back:
+  // by now it may be all that holds the file.
+  if (::unlink(from.c_str()) != 0) ThrowSystemError(from);
 }
 
 void PosixFileSystem::RemoveFile(const std::string& path) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/fault_injecting_file_system_test_util.h"
+#include <filesystem>
+#include <functional>
+
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 
@@ -95,6 +99,80 @@ TEST_F(PosixTrashTest, AFileWhoseNoteCannotBeWrittenGoesBack) {
   EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/files"));
+}
+
+// A file seen as on another file system whose top folder is top.
+class OtherFileSystemTrash : public PosixTrash {
+ public:
+  OtherFileSystemTrash(FileSystem& fs, std::string home_trash, std::string top)
+      : PosixTrash(fs, std::move(home_trash)), top_(std::move(top)) {}
+
+ protected:
+  std::optional<std::string> OtherFileSystemTop(const std::string&) override {
+    return top_;
+  }
+
+ private:
+  std::string top_;
+};
+
+// Another file system's trash: an administrator's sticky .Trash/$uid, else
+// the user's .Trash-$uid, else the home trash by a copy.
+TEST_F(PosixTrashTest, AFileOfAnotherFileSystemGoesToTheFirstTrashThatTakesIt) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& top)> prepare;
+    std::string trash;  // below dir_
+    bool noted_from_top;
+  };
+  const Case cases[] = {
+      {"shared sticky .Trash",
+       [](const std::string& top) {
+         std::filesystem::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 01777);
+       },
+       "mnt/.Trash/" + uid, true},
+      {".Trash without the sticky bit",
+       [](const std::string& top) {
+         std::filesystem::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 0777);
+       },
+       "mnt/.Trash-" + uid, true},
+      {"no .Trash", [](const std::string&) {}, "mnt/.Trash-" + uid, true},
+      {"neither can be made",
+       [&](const std::string& top) {
+         WriteWholeFile(top + "/.Trash-" + uid, "in the way");
+       },
+       "data/Trash", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_ / "mnt");
+    std::filesystem::remove_all(dir_ / "data");
+    std::filesystem::create_directories(dir_ / "mnt/sub");
+    c.prepare(dir_ / "mnt");
+    dir_.Write("mnt/sub/a.txt", "older");
+    ::chmod((dir_ / "mnt/sub/a.txt").c_str(), 0640);
+    OtherFileSystemTrash trash(fs_, dir_ / "data/Trash", dir_ / "mnt");
+
+    const TrashedFile trashed = trash.MoveToTrash(dir_ / "mnt/sub/a.txt");
+    EXPECT_EQ(trashed.trashed_path, dir_ / (c.trash + "/files/a.txt"));
+    EXPECT_EQ(ReadWholeFile(trashed.trashed_path), "older");
+    EXPECT_EQ(std::filesystem::status(trashed.trashed_path).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_FALSE(real_.Exists(dir_ / "mnt/sub/a.txt"));
+    const std::string note = ReadWholeFile(trashed.info_path);
+    EXPECT_NE(note.find("\nPath=" + TrashInfoPath(c.noted_from_top
+                                                       ? "sub/a.txt"
+                                                       : dir_ / "mnt/sub/a.txt") +
+                        "\n"),
+              std::string::npos)
+        << note;
+
+    trash.Restore(trashed);
+    EXPECT_EQ(ReadWholeFile(dir_ / "mnt/sub/a.txt"), "older");
+  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/fault_injecting_file_system_test_util.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_file_system.h"

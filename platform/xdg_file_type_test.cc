@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/fake_environment.h"
-#include "platform/fault_injecting_file_system_test_util.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"

@@ -1,4 +1,4 @@
-#include "platform/fault_injecting_file_system_test_util.h"
+#include "platform/fault_injecting_file_system.h"
 
 #include <algorithm>
 #include <utility>
