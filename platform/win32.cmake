@@ -43,6 +43,7 @@ function(dunra_add_code_page_test name target filter locale)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "LANG=${locale};LC_ALL=${locale}"
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+    FIXTURES_REQUIRED wine_server
     TIMEOUT 120)
 endfunction()
 

@@ -16,11 +16,7 @@ done
 echo "=== windows-debug build (tests under Wine) ==="
 cmake --preset windows-debug >/dev/null
 cmake --build --preset windows-debug
-windows_status=0
-ctest --preset windows-debug -j2 || windows_status=$?
-# The prefix's server would linger after the last test.
-WINEPREFIX="$PWD/build/windows-debug/wine-prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-[ "$windows_status" -eq 0 ]
+ctest --preset windows-debug -j2
 
 echo "=== fuzz runs ==="
 bash scripts/fuzz.sh "${DUNRA_FUZZ_SECONDS:-60}"
