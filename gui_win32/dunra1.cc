@@ -6,7 +6,7 @@
 
 #include "app/startup.h"
 #include "gui_win32/resource_ids.h"
-#include "gui_win32/wide_text.h"
+#include "platform/wide_text.h"
 #include "platform/message_box.h"
 
 namespace dunra {

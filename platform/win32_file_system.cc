@@ -432,7 +432,7 @@ std::string Win32FileSystem::FinalPath(const std::string& path) {
   } else if (name.starts_with(L"\\\\?\\")) {
     name = name.substr(4);
   }
-  return NarrowToUtf8(name);
+  return Utf8(name);
 }
 
 bool Win32FileSystem::MakeFolder(const std::string& path, uint32_t) {
