@@ -25,6 +25,10 @@ add_executable(win32_platform_test
   win32_program_path_test.cc
 )
 target_link_libraries(win32_platform_test PRIVATE dunra_platform_testing GTest::gtest_main)
+# Another program holding a file open, beside the test program.
+add_executable(win32_file_holder win32_file_holder.cc)
+target_link_options(win32_file_holder PRIVATE -municode)
+add_dependencies(win32_platform_test win32_file_holder)
 gtest_discover_tests(win32_platform_test PROPERTIES TIMEOUT 120)
 
 # The registry tests write the same keys of the prefix's registry: one at
