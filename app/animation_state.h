@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "commands/command_animation.h"
+#include "app/command_animation.h"
 
 namespace dunra {
 

@@ -5,7 +5,7 @@
 
 #include "platform/fake_directory_lookup.h"
 #include "platform/posix_directory_lookup.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -4,8 +4,8 @@
 #include "app/expand_long_path.h"
 #include "app/open_file_dialog.h"
 #include "app/system_beep.h"
-#include "commands/file_commands.h"
-#include "platform/message_box.h"
+#include "app/file_commands.h"
+#include "app/message_box.h"
 
 namespace dunra {
 namespace {

@@ -9,11 +9,11 @@
 
 #include "app/fake_open_file_dialog.h"
 #include "app/fake_system_beep.h"
-#include "commands/file_commands.h"
-#include "platform/fake_message_box.h"
-#include "platform/fake_report_memo.h"
+#include "app/file_commands.h"
+#include "app/fake_message_box.h"
+#include "app/fake_report_memo.h"
 #include "platform/fake_trash.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/message_box.h"
+#include "app/message_box.h"
 
 namespace dunra {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/fake_message_box.h"
+#include "app/fake_message_box.h"
 
 namespace dunra {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/dun_process.h"
-#include "platform/temp_folder.h"
+#include "cli/dun_process_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra::cli::testing {
 namespace {

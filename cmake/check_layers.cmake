@@ -2,21 +2,8 @@
 # edge the layer map below does not allow. Run as
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 #
-# The layer map: which folders each folder's code may include.
-#   codec, reg_export  -> nothing (pure, no I/O)
-#   platform           -> reg_export
-#   commands           -> codec, platform interfaces
-#   app                -> commands, platform interfaces
-#   gui_qt, gui_win32  -> app, platform interfaces (the adapters implement them)
-#   cli                -> commands, codec, platform interfaces
-#   fuzz               -> codec, reg_export;  bench -> codec
-# Further rules:
-#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
-#     platform/win32_* files and in tests named win32_*.
-#   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
-#     only in platform/, the programs' main files and tests.
-#   - Fakes and test helpers only in tests.
-#   - Tests may also reach the layers below the code they test.
+# This file is the one statement of the layer map; the README and the
+# build point here.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,39 +11,37 @@ if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source folder> -P check_layers.cmake")
 endif()
 
-set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench)
-set(allowed_codec codec)
-set(allowed_reg_export reg_export)
+# The layer map: the folders each folder's code may include.
+set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench icons)
+set(allowed_codec codec)                       # pure, no I/O
+set(allowed_reg_export reg_export)             # pure, no I/O
 set(allowed_platform platform reg_export)
 set(allowed_commands commands codec platform)
 set(allowed_app app commands platform)
-set(allowed_gui_qt gui_qt app platform)
-set(allowed_gui_win32 gui_win32 app platform)
+set(allowed_gui_qt gui_qt app platform icons)  # the adapters implement app/ and
+set(allowed_gui_win32 gui_win32 app platform)  # platform/ interfaces
 set(allowed_cli cli commands codec platform)
 set(allowed_fuzz fuzz codec reg_export)
 set(allowed_bench bench codec)
-# What a test may reach beyond its own layer's list.
+set(allowed_icons "")                          # the drawings
+# Further rules, checked below:
+#   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
+#     platform/win32_* files and in tests named win32_*.
+#   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
+#     only in platform/, the programs' main files and tests.
+#   - Fakes (fake_*) and test helpers (*_test_util.*) only in tests.
+# What a test may reach beyond its own layer's list: the layers below the
+# code it tests.
 set(test_extra_app codec)
 set(test_extra_gui_qt commands codec)
 set(test_extra_gui_win32 commands codec)
 
-# Edges the map does not allow yet, each waiting on named work. The lead
-# removes a line once that work is merged.
-set(pending_edges
-  # The registration writes the desktop files directly until that step
-  # goes behind an interface for the Win32 port (start-up).
-  "app/registration.h -> platform/xdg_file_type.h"
-)
-
 set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
-# Test code whose name does not say so.
-set(test_sources cli/dun_process.h cli/dun_process.cc cli/win32_dun_process.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
-  if(name MATCHES "(_test\\.cc|_test\\.h|_test_util\\.h)$" OR name MATCHES "^fake_"
-     OR name MATCHES "^(temp_folder|qt_test_environment)\\.(h|cc)$"
-     OR path MATCHES "^(fuzz|bench)/" OR path IN_LIST test_sources)
+  if(name MATCHES "_test(_util)?\\.(h|cc)$" OR name MATCHES "^fake_"
+     OR path MATCHES "^(fuzz|bench)/")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -126,10 +111,6 @@ foreach(layer IN LISTS layers)
       endif()
       if(NOT header MATCHES "/")
         continue()  # the moc output of a Qt test
-      endif()
-      list(FIND pending_edges "${edge}" pending_index)
-      if(NOT pending_index EQUAL -1)
-        continue()
       endif()
       string(REGEX REPLACE "/.*" "" target ${header})
       list(FIND layers ${target} target_index)

@@ -4,9 +4,9 @@
 //
 // While enough control bytes, literals and output room remain, a step
 // needs no checks: literals are copied 32 at a time and runs filled in
-// whole blocks, the overshoot being overwritten by later steps. The last
-// steps run fully checked, failing exactly where the byte-at-a-time
-// decoder fails. The same steps also verify: they compare the bytes with
+// whole blocks, the overshoot being overwritten by later steps. The first
+// and last steps are the checked walk the byte-at-a-time decoder takes,
+// failing exactly where it fails. The same steps also verify: they compare the bytes with
 // a given content instead of storing them.
 #ifndef DUNRA_CODEC_RLE_FAST_DECODER_H_
 #define DUNRA_CODEC_RLE_FAST_DECODER_H_
@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "codec/rle_control_walk.h"
 #include "codec/rle_window_masks.h"
 
 namespace dunra::fast {
@@ -128,60 +129,14 @@ struct CompareSink {
   }
 };
 
-inline constexpr char kContentDiffers[] = "decodes to other content";
-
-// One fully checked step: the byte-at-a-time decoder's, failure for
-// failure.
-template <class Sink>
-struct CheckedDecoder {
-  const uint8_t* control;
-  size_t control_length;
-  const uint8_t* literals;
-  size_t literal_count;
-  int32_t body;  // bytes the control stream makes
-  Sink sink;
-  size_t cc = 0;  // control cursor
-  size_t lc = 0;  // literal cursor
-  int32_t count = 0;
-
-  const char* Step() {
-    if (cc >= control_length) return "control stream ends early";
-    const uint8_t b = control[cc++];
-    int32_t literal_part = b & 31;
-    if (literal_part > body - count) literal_part = body - count;
-    if (static_cast<size_t>(literal_part) > literal_count - lc) {
-      return "literal stream ends early";
-    }
-    if (literal_part > 0) {  // literals may be null when empty
-      if (!sink.Literals(count, literals + lc, literal_part)) return kContentDiffers;
-      lc += literal_part;
-      count += literal_part;
-    }
-    if (b == 31) return nullptr;
-    int32_t run;
-    if (b >= 32) {
-      run = b >> 5;
-    } else {
-      if (cc >= control_length) return "run-length byte missing";
-      run = control[cc++];
-    }
-    if (run == 0) return "run length of zero";
-    if (lc == 0) return "run before any literal";
-    if (run - 1 > body - count) return "run passes the content's end";
-    if (!sink.Run(count, literals[lc - 1], run - 1)) return kContentDiffers;
-    count += run - 1;
-    return nullptr;
-  }
-};
-
 // Decodes content_size bytes into the sink. Returns nullptr when done,
 // else why the streams were rejected or, for a CompareSink, kContentDiffers.
 template <class Ops, class Sink>
 const char* DecodeWith(const uint8_t* control, size_t control_length,
                        const uint8_t* literals, size_t literal_count,
                        int32_t content_size, Sink sink) {
-  CheckedDecoder<Sink> d{control, control_length, literals, literal_count,
-                         content_size - 1, sink};
+  ControlWalk<Sink> d{control, control_length, literals, literal_count,
+                      content_size - 1, sink};
   // Checked until the first literal is out, so that every later run has
   // its byte.
   while (d.count < d.body && d.lc == 0) {
@@ -257,12 +212,7 @@ const char* DecodeWith(const uint8_t* control, size_t control_length,
     d.count = count;
   }
 
-  while (d.count < d.body) {
-    if (const char* fault = d.Step()) return fault;
-  }
-  if (d.lc >= literal_count) return "final literal missing";
-  if (!sink.Final(d.count, literals[d.lc])) return kContentDiffers;
-  return nullptr;
+  return d.Finish();
 }
 
 }  // namespace

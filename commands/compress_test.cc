@@ -7,7 +7,7 @@
 #include "commands/commands_test_util.h"
 #include "commands/extract.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {
@@ -97,7 +97,10 @@ TEST_F(CompressTest, BuffersReusedAcrossABatchGiveEachFileItsOwnBytes) {
   ExtractBuffers extract;
   for (size_t i = 0; i < contents.size(); ++i) {
     SCOPED_TRACE(i);
-    const std::string name = "f" + std::to_string(i);
+    // Appended, not "f" + ...: GCC 12 at -O2 mistakes that for an
+    // overlapping copy (-Wrestrict).
+    std::string name = "f";
+    name += std::to_string(i);
     dir_.Write(name + ".txt", contents[i]);
     CompressFile(fs_, dir_ / (name + ".txt"), {}, &compress);
     EXPECT_EQ(dir_.Read(name + ".dun"), EncodeFile(contents[i], {'t', 'x', 't'}));

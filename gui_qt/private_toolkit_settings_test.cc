@@ -14,8 +14,8 @@
 #include <iostream>
 
 #include "gui_qt/qt_open_file_dialog.h"
-#include "gui_qt/qt_test_environment.h"
-#include "platform/temp_folder.h"
+#include "gui_qt/qt_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {
@@ -31,16 +31,14 @@ int RunDialogOnce(int argc, char** argv) {
   const QString choice = QString::fromLocal8Bit(argv[2]);
   QString opened_in;
   QStringList history;
-  QTimer::singleShot(200, [&] {
-    auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (shown == nullptr) return;
-    opened_in = shown->directory().absolutePath();
-    history = shown->history();
-    if (auto* name_edit = shown->findChild<QLineEdit*>("fileNameEdit")) {
+  WhenModal<QFileDialog>([&](QFileDialog& shown) {
+    opened_in = shown.directory().absolutePath();
+    history = shown.history();
+    if (auto* name_edit = shown.findChild<QLineEdit*>("fileNameEdit")) {
       name_edit->setText(choice);
       QTest::keyClick(name_edit, Qt::Key_Return);
     }
-    if (shown->isVisible()) shown->reject();
+    if (shown.isVisible()) shown.reject();
   });
   QtOpenFileDialog dialog;
   dialog.SetTitle("Compress");

@@ -2,7 +2,7 @@
 #ifndef DUNRA_GUI_QT_QT_MESSAGE_BOX_H_
 #define DUNRA_GUI_QT_QT_MESSAGE_BOX_H_
 
-#include "platform/message_box.h"
+#include "app/message_box.h"
 
 namespace dunra {
 

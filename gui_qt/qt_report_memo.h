@@ -2,7 +2,7 @@
 #ifndef DUNRA_GUI_QT_QT_REPORT_MEMO_H_
 #define DUNRA_GUI_QT_QT_REPORT_MEMO_H_
 
-#include "platform/report_memo.h"
+#include "app/report_memo.h"
 
 class QPlainTextEdit;
 

@@ -13,12 +13,13 @@
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
 #include "gui_qt/fake_services.h"
-#include "gui_qt/qt_test_environment.h"
+#include "gui_qt/qt_test_util.h"
 #include "gui_qt/startup.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_tool_runner.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -27,13 +28,16 @@ const char kProgram[] = "/opt/dunra tools/dunra";
 
 // The registration as main() builds it, over the test's own XDG folders.
 struct ProgramRegistration {
-  explicit ProgramRegistration(FileSystem& fs) : registry(fs, DefaultRegistryFilePath()),
-      targets{registry, fs, tools, XdgDataHome()} {}
+  explicit ProgramRegistration(FileSystem& fs)
+      : registry(fs, DefaultRegistryFilePath()),
+        desktop(fs, tools, XdgDataHome(), XdgDataDirs()),
+        targets{registry, &desktop} {}
   std::function<void()> Step() {
     return [this] { RegisterFileType(targets, kProgram, DunIconPng()); };
   }
   FileRegistryStore registry;
   PosixToolRunner tools;
+  XdgDesktopFileTypes desktop;
   RegistrationTargets targets;
 };
 

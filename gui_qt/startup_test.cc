@@ -10,8 +10,8 @@
 
 #include "gui_qt/dunra1.h"
 #include "gui_qt/fake_services.h"
-#include "gui_qt/qt_test_environment.h"
-#include "platform/temp_folder.h"
+#include "gui_qt/qt_test_util.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

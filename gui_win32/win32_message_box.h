@@ -3,7 +3,7 @@
 #ifndef DUNRA_GUI_WIN32_WIN32_MESSAGE_BOX_H_
 #define DUNRA_GUI_WIN32_WIN32_MESSAGE_BOX_H_
 
-#include "platform/message_box.h"
+#include "app/message_box.h"
 
 namespace dunra {
 

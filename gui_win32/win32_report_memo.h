@@ -4,7 +4,7 @@
 
 #include "gui_win32/windows_api.h"
 
-#include "platform/report_memo.h"
+#include "app/report_memo.h"
 
 namespace dunra {
 

@@ -4,7 +4,7 @@
 #ifndef DUNRA_GUI_WIN32_WINDOWS_API_H_
 #define DUNRA_GUI_WIN32_WINDOWS_API_H_
 
-#include "platform/message_box.h"
+#include "app/message_box.h"
 
 #include <windows.h>
 #include <commdlg.h>

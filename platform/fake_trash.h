@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/trash.h"
 
 namespace dunra {

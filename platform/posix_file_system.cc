@@ -26,7 +26,6 @@ namespace {
   throw FileError(path, error_number);
 }
 
-// A file or stream longer than the caller takes.
 // Closes a descriptor on every path out of a scope.
 class ScopedFd {
  public:

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/file_system_contract_test.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace file_system_testing {

@@ -6,7 +6,7 @@
 
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

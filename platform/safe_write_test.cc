@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "platform/fake_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
 #else

@@ -8,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --workflow --preset fuzz
 
 target_list=build/fuzz/fuzz/fuzz_targets.txt
 if [ ! -s "$target_list" ]; then

@@ -1,4 +1,4 @@
 // Allowed: the front-end over the logic and a platform interface.
 #include <QWidget>
 #include "app/form_behaviour.h"
-#include "platform/message_box.h"
+#include "platform/file_system.h"

@@ -1,4 +1,4 @@
-#include "commands/file_commands.h"
+#include "app/file_commands.h"
 
 #include "commands/compress.h"
 #include "commands/extract.h"

@@ -1,7 +1,7 @@
 // The banner counters a successful command restarts. The window's
 // animation state holds them among its own; the commands see only these.
-#ifndef DUNRA_COMMANDS_COMMAND_ANIMATION_H_
-#define DUNRA_COMMANDS_COMMAND_ANIMATION_H_
+#ifndef DUNRA_APP_COMMAND_ANIMATION_H_
+#define DUNRA_APP_COMMAND_ANIMATION_H_
 
 #include <cstdint>
 
@@ -15,4 +15,4 @@ struct CommandAnimation {
 
 }  // namespace dunra
 
-#endif  // DUNRA_COMMANDS_COMMAND_ANIMATION_H_
+#endif  // DUNRA_APP_COMMAND_ANIMATION_H_

@@ -1,7 +1,7 @@
 // Test support: runs the real dun binary in a folder, with its own HOME,
 // and reads back what it left there.
-#ifndef DUNRA_CLI_DUN_PROCESS_H_
-#define DUNRA_CLI_DUN_PROCESS_H_
+#ifndef DUNRA_CLI_DUN_PROCESS_TEST_UTIL_H_
+#define DUNRA_CLI_DUN_PROCESS_TEST_UTIL_H_
 
 #include <filesystem>
 #include <map>
@@ -53,4 +53,4 @@ std::map<std::string, std::string> ReadTree(const std::filesystem::path& folder)
 
 }  // namespace dunra::cli::testing
 
-#endif  // DUNRA_CLI_DUN_PROCESS_H_
+#endif  // DUNRA_CLI_DUN_PROCESS_TEST_UTIL_H_

@@ -1,4 +1,4 @@
-#include "commands/file_commands.h"
+#include "app/file_commands.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -16,11 +16,11 @@
 #include "commands/commands_test_util.h"
 #include "commands/compress.h"
 #include "platform/fake_file_system.h"
-#include "platform/fake_message_box.h"
-#include "platform/fake_report_memo.h"
+#include "app/fake_message_box.h"
+#include "app/fake_report_memo.h"
 #include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

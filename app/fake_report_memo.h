@@ -1,12 +1,12 @@
 // A ReportMemo for tests: keeps the text, or refuses it on demand as a
 // control that cannot take it would.
-#ifndef DUNRA_PLATFORM_FAKE_REPORT_MEMO_H_
-#define DUNRA_PLATFORM_FAKE_REPORT_MEMO_H_
+#ifndef DUNRA_APP_FAKE_REPORT_MEMO_H_
+#define DUNRA_APP_FAKE_REPORT_MEMO_H_
 
 #include <stdexcept>
 #include <string>
 
-#include "platform/report_memo.h"
+#include "app/report_memo.h"
 
 namespace dunra {
 
@@ -23,4 +23,4 @@ class FakeReportMemo : public ReportMemo {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_REPORT_MEMO_H_
+#endif  // DUNRA_APP_FAKE_REPORT_MEMO_H_

@@ -1,6 +1,6 @@
 // The memo that shows a command's report.
-#ifndef DUNRA_PLATFORM_REPORT_MEMO_H_
-#define DUNRA_PLATFORM_REPORT_MEMO_H_
+#ifndef DUNRA_APP_REPORT_MEMO_H_
+#define DUNRA_APP_REPORT_MEMO_H_
 
 #include <string>
 
@@ -16,4 +16,4 @@ class ReportMemo {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_REPORT_MEMO_H_
+#endif  // DUNRA_APP_REPORT_MEMO_H_

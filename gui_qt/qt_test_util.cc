@@ -1,4 +1,4 @@
-#include "gui_qt/qt_test_environment.h"
+#include "gui_qt/qt_test_util.h"
 
 #include <sys/stat.h>
 

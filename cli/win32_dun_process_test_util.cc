@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "cli/dun_process.h"
-#include "platform/temp_folder.h"
+#include "cli/dun_process_test_util.h"
+#include "platform/temp_folder_test_util.h"
 #include "platform/win32_program_path.h"
 #include "platform/win32_text.h"
 

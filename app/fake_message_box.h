@@ -1,12 +1,12 @@
 // A MessageBoxService for tests: records every box instead of showing it.
-#ifndef DUNRA_PLATFORM_FAKE_MESSAGE_BOX_H_
-#define DUNRA_PLATFORM_FAKE_MESSAGE_BOX_H_
+#ifndef DUNRA_APP_FAKE_MESSAGE_BOX_H_
+#define DUNRA_APP_FAKE_MESSAGE_BOX_H_
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "app/message_box.h"
 
 namespace dunra {
 
@@ -34,4 +34,4 @@ class FakeMessageBox : public MessageBoxService {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_MESSAGE_BOX_H_
+#endif  // DUNRA_APP_FAKE_MESSAGE_BOX_H_

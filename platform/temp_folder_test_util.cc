@@ -1,4 +1,4 @@
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 #include <stdlib.h>
 

@@ -1,6 +1,6 @@
 // The application's modal message box.
-#ifndef DUNRA_PLATFORM_MESSAGE_BOX_H_
-#define DUNRA_PLATFORM_MESSAGE_BOX_H_
+#ifndef DUNRA_APP_MESSAGE_BOX_H_
+#define DUNRA_APP_MESSAGE_BOX_H_
 
 #include <string>
 
@@ -21,4 +21,4 @@ class MessageBoxService {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_MESSAGE_BOX_H_
+#endif  // DUNRA_APP_MESSAGE_BOX_H_

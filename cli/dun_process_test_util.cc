@@ -1,4 +1,4 @@
-#include "cli/dun_process.h"
+#include "cli/dun_process_test_util.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "platform/temp_folder.h"
+#include "platform/temp_folder_test_util.h"
 
 namespace dunra::cli::testing {
 namespace fs = std::filesystem;
@@ -43,7 +43,7 @@ void CollectOutput(const StandardFiles& files, ProcessResult& result) {
   result.err = ReadWholeFile(files.err);
 }
 
-#ifndef _WIN32  // win32_dun_process.cc starts it on Windows
+#ifndef _WIN32  // win32_dun_process_test_util.cc starts it on Windows
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
                             const std::vector<std::string>& args,
                             const std::string& input) {

@@ -4,15 +4,15 @@
 // reaches the caller. An older file of the output's name whose content
 // differs from the new one goes to the trash, never lost: when it cannot
 // be trashed the command fails and the file stays.
-#ifndef DUNRA_COMMANDS_FILE_COMMANDS_H_
-#define DUNRA_COMMANDS_FILE_COMMANDS_H_
+#ifndef DUNRA_APP_FILE_COMMANDS_H_
+#define DUNRA_APP_FILE_COMMANDS_H_
 
 #include <string>
 
-#include "commands/command_animation.h"
+#include "app/command_animation.h"
 #include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/report_memo.h"
+#include "app/message_box.h"
+#include "app/report_memo.h"
 #include "platform/trash.h"
 
 namespace dunra {
@@ -43,4 +43,4 @@ class FileCommands {
 
 }  // namespace dunra
 
-#endif  // DUNRA_COMMANDS_FILE_COMMANDS_H_
+#endif  // DUNRA_APP_FILE_COMMANDS_H_
