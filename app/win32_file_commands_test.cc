@@ -30,8 +30,9 @@ class Win32RecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     using UnixName = char*(CDECL*)(const wchar_t*);
-    const auto unix_name = reinterpret_cast<UnixName>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through a plain function pointer: FARPROC's own type says nothing.
+    const auto unix_name = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (unix_name == nullptr) GTEST_SKIP() << "not under Wine";
     char* name = unix_name(WidePath(dir_.path()).c_str());
     unix_folder_ = name;
