@@ -69,6 +69,9 @@ class DunRunner {
     return false;
   }
 
+  // Outputs whose flush is left to SyncDeferred, to be named if it fails.
+  const std::vector<std::string>& written() const { return written_; }
+
  private:
   void RunCommand(const std::string& file) {
     CheckCompressedName(file);
@@ -292,6 +295,7 @@ class DunRunner {
 
   void ReportDone(const std::string& file, const CommandResult& result,
                   bool compressed) {
+    if (result.output_path != kStdoutName) written_.push_back(result.output_path);
     switch (options_.verbosity) {
       case Verbosity::kQuiet:
         return;
@@ -317,6 +321,7 @@ class DunRunner {
   // decoded into pages already in place.
   CompressBuffers compress_buffers_;
   ExtractBuffers extract_buffers_;
+  std::vector<std::string> written_;
 };
 
 bool WritesCompressedDataToStdout(const Options& options) {
@@ -376,7 +381,14 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   try {
     env.fs.SyncDeferred();
   } catch (const FileError& e) {
-    env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    // The flush covers whole file systems: any output may be the one lost.
+    for (const std::string& output : runner.written()) {
+      env.err << "dun: " << DisplayedName(output)
+              << ": cannot flush to disk: " << e.what() << '\n';
+    }
+    if (runner.written().empty()) {
+      env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    }
     all_ok = false;
   }
   env.err.flush();

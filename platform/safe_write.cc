@@ -21,6 +21,15 @@ bool TryNameWithoutReplacing(WritableFile& file, const std::string& path,
   }
 }
 
+// An unnamed file (no path yet) goes with its descriptor.
+void RemoveQuietly(FileSystem& fs, const std::string& temp_path) {
+  try {
+    if (!temp_path.empty()) fs.RemoveFile(temp_path);
+  } catch (const FileError&) {
+    // The first failure is the one to report.
+  }
+}
+
 }  // namespace
 
 void WriteFileSafely(FileSystem& fs, const std::string& path,
@@ -28,8 +37,10 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
                      const SafeWriteOptions& options) {
   const std::string folder = ExtractFilePath(path);
   const bool deferred = options.durability == Durability::kSyncLater;
-  std::unique_ptr<WritableFile> file = fs.NewTempFile(folder);
+  std::unique_ptr<WritableFile> file;
+  bool naming = false;
   try {
+    file = fs.NewTempFile(folder);
     // Before any content: a private source's content is never readable
     // by others, not even for a moment.
     if (options.access) file->SetAccess(*options.access);
@@ -37,25 +48,34 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     file->Append(pieces);
     if (options.modified) file->SetModified(*options.modified);
     if (!deferred) file->Sync();
+    naming = true;
     if (!file->Unnamed() ||
         !TryNameWithoutReplacing(*file, path, options.existing)) {
       // An older file is replaced only by content already on disk.
       if (deferred) file->Sync();
+      naming = false;
       file->Close();
+      naming = true;
       if (options.existing == ExistingFile::kReplace) {
+        // Once the older file may stand under the temporary name, or be
+        // on its way to the trash, an interrupt must not remove it.
+        file->KeepOnInterrupt();
         fs.RenameFile(file->path(), path);
       } else {
         fs.RenameFileNoReplace(file->path(), path);
       }
     }
-  } catch (...) {
-    // An unnamed file (no path yet) goes with its descriptor.
-    const std::string temp_path = file->path();
-    try {
-      if (!temp_path.empty()) fs.RemoveFile(temp_path);
-    } catch (const FileError&) {
-      // The first failure is the one to report.
+  } catch (const FileError& error) {
+    const std::string temp_path = file ? file->path() : std::string();
+    RemoveQuietly(fs, temp_path);
+    // The user knows the file by its final name, not by a temporary one
+    // that may never have had a name at all.
+    if (!naming || error.path().empty() || error.path() == temp_path) {
+      throw FileError(path, error.error_number(), error.what());
     }
+    throw;
+  } catch (...) {
+    if (file) RemoveQuietly(fs, file->path());
     throw;
   }
   file.reset();  // in place: no name left for a signal to remove

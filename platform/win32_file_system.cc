@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "platform/file_name.h"
 #include "platform/read_to_end.h"
 #include "platform/win32_handle_io.h"
 #include "platform/win32_text.h"
@@ -293,6 +294,52 @@ void Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
       })) {
     ThrowLastError(to);
   }
+}
+
+std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
+    const std::string& from, const std::string& to) {
+  const std::wstring wide_from = WidePath(from);
+  const std::wstring wide_to = WidePath(to);
+  // A file saved under to or removed from it meanwhile only sends this
+  // round again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string backup = ExtractFilePath(to) + ".dunra-" + TempSuffix() + ".tmp";
+    const std::wstring wide_backup = WidePath(backup);
+    if (EvenIfReadOnly(wide_to, [&] {
+          return ReplaceFileW(wide_to.c_str(), wide_from.c_str(), wide_backup.c_str(),
+                              REPLACEFILE_IGNORE_MERGE_ERRORS |
+                                  REPLACEFILE_IGNORE_ACL_ERRORS,
+                              nullptr, nullptr) != 0;
+        })) {
+      return backup;
+    }
+    const DWORD error = GetLastError();
+    switch (error) {
+      case ERROR_FILE_NOT_FOUND:
+        if (MoveFileExW(wide_from.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+          return std::nullopt;
+        }
+        if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS) {
+          continue;
+        }
+        ThrowLastError(to);
+      case ERROR_ALREADY_EXISTS:
+      case ERROR_FILE_EXISTS:
+        continue;  // the backup's name was taken
+      case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        // The older file is under the backup name and the new one could
+        // not take its place: the older one goes back.
+        MoveFileExW(wide_backup.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH);
+        throw FileError(to, ErrnoFromWin32(error));
+      case ERROR_INVALID_FUNCTION:
+      case ERROR_NOT_SUPPORTED:
+      case ERROR_CALL_NOT_IMPLEMENTED:
+        throw FileError(to, EOPNOTSUPP);
+      default:
+        throw FileError(to, ErrnoFromWin32(error));
+    }
+  }
+  throw FileError(to, EBUSY);
 }
 
 void Win32FileSystem::RenameFileNoReplace(const std::string& from,

@@ -28,6 +28,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   // Both renames write through: the new name is on disk when they return.
   void RenameFile(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
