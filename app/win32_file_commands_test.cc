@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,12 @@ TEST_F(Win32RecycleTest, AnOlderOutputOfOtherContentGoesToTheRecycleBin) {
   commands_.Compress(dir_ / "a.txt");
   EXPECT_TRUE(box_.shown.empty());
   EXPECT_NE(dir_.Read("a.dun"), Bytes("the older a.dun"));
-  EXPECT_EQ(dir_.Read("share\\Trash\\files\\a.dun"), Bytes("the older a.dun"));
+  // The bin holds it under whatever name it had when it went there.
+  std::vector<std::string> recycled;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "share\\Trash\\files")) {
+    recycled.push_back(ReadWholeFile(entry.path()));
+  }
+  EXPECT_EQ(recycled, std::vector<std::string>{"the older a.dun"});
 }
 
 // Where the shell would delete the older file for good, as on a drive
