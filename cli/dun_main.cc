@@ -7,9 +7,11 @@
 #include "platform/ostream_text_output.h"
 #include "platform/win32_console.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_wildcards.h"
 
 // The arguments come from the wide command line, so that any file name
-// arrives whole; messages go through the console's wide calls.
+// arrives whole, and their wildcards are expanded here, as the shell
+// leaves them; messages go through the console's wide calls.
 int main() {
   dunra::UseBinaryStandardStreams();
   const std::vector<std::string> arguments = dunra::Utf8CommandLineArguments();
@@ -24,7 +26,7 @@ int main() {
   dunra::OstreamTextOutput err(err_stream);
   dunra::cli::DunEnvironment env{
       fs, streams, dunra::IsConsole(dunra::StandardHandle::kOutput), out, err,
-      dunra::IsConsole(dunra::StandardHandle::kInput)};
+      dunra::IsConsole(dunra::StandardHandle::kInput), dunra::MatchingFiles};
   const int status =
       dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
   return out.Flush() ? status : dunra::cli::kExitFailure;

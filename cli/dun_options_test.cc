@@ -115,6 +115,37 @@ TEST(DunOptions, UsageErrorsNameTheProblem) {
 }
 
 // With no file names, standard input is the file, but not from a terminal.
+TEST(DunOptions, RemoveSourceOnlyWithFileOutputs) {
+  EXPECT_FALSE(Parse({"a"}).options.remove_source);
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--rm", "a"}, {"-d", "a.dun", "--rm"}, {"--rm", "-o", "x", "a"}}) {
+    EXPECT_EQ(Parse(args).usage_error, "");
+    EXPECT_TRUE(Parse(args).options.remove_source);
+  }
+  const char kNoStreams[] =
+      "--rm removes a source file once its output file is on disk; not with standard input "
+      "or output";
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--rm", "-c", "a"}, {"--rm", "-o", "-", "a"}, {"--rm", "-"},
+        {"-d", "--rm", "a.dun", "-"}}) {
+    EXPECT_EQ(Parse(args).usage_error, kNoStreams);
+  }
+  EXPECT_EQ(Parse({"--rm"}, false).usage_error, kNoStreams);  // a filter
+  EXPECT_EQ(Parse({"-l", "--rm", "a.dun"}).usage_error,
+            "--rm removes a source after writing its output; -t and -l write nothing");
+}
+
+TEST(DunOptions, ALevelIsAcceptedAndChangesNothing) {
+  for (const char* level : {"-1", "-5", "-9", "-19"}) {
+    const ParsedCommandLine parsed = Parse({level, "a"});
+    EXPECT_EQ(parsed.usage_error, "") << level;
+    EXPECT_EQ(parsed.options.mode, Mode::kCompress);
+    EXPECT_EQ(parsed.options.files, std::vector<std::string>{"a"});
+  }
+  EXPECT_EQ(Parse({"-d9", "a.dun"}).options.mode, Mode::kDecompress);
+  EXPECT_EQ(Parse({"-0", "a"}).usage_error, "unknown option '-0'");
+}
+
 TEST(DunOptions, NoFilesMeansStandardInputUnlessATerminal) {
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{}, {"-d"}, {"-lv"}, {"-o", "x.dun"}}) {
@@ -140,6 +171,42 @@ TEST(DunOptions, OptionsMayFollowFileNamesEvenWhenPosixlyCorrect) {
 #endif
   EXPECT_EQ(parsed.options.mode, Mode::kDecompress);
   EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.dun", "b.dun", "-v"}));
+}
+
+// Where the program expands patterns, each stands for its matches before
+// the whole line is checked; one that matches nothing stays as written.
+// The value of -o is no file argument.
+TEST(DunOptions, PatternsStandForTheirMatchesBeforeTheChecks) {
+  const WildcardExpander expand = [](const std::string& pattern) {
+    if (pattern == "*.txt") return std::vector<std::string>{"A.txt", "b.txt"};
+    if (pattern == "?.log") return std::vector<std::string>{"d.log"};
+    return std::vector<std::string>{};
+  };
+  const auto parse = [&](std::vector<const char*> args) {
+    args.insert(args.begin(), "dun");
+    args.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(args.size()) - 1, args.data(), true, expand);
+  };
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> files;
+    std::string usage_error;
+  };
+  const Case cases[] = {
+      {{"*.txt", "c.txt", "*.none"}, {"A.txt", "b.txt", "c.txt", "*.none"}, ""},
+      {{"-o", "*.dun", "?.log"}, {"d.log"}, ""},
+      {{"-", "--", "?.log"}, {"-", "d.log"}, ""},
+      {{"-o", "one.dun", "*.txt"}, {"A.txt", "b.txt"}, "-o names the output of a single input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ParsedCommandLine parsed = parse(c.args);
+    EXPECT_EQ(parsed.usage_error, c.usage_error);
+    if (c.usage_error.empty()) {
+      EXPECT_EQ(parsed.options.files, c.files);
+    }
+  }
+  EXPECT_EQ(Parse({"*.txt"}).options.files, std::vector<std::string>{"*.txt"});
 }
 
 TEST(DunOptions, HelpAndVersionNeedNoFiles) {

@@ -3,6 +3,8 @@
 // leaves anything in the home or configuration folder.
 #include "gui_qt/private_toolkit_settings.h"
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -21,6 +23,16 @@ namespace dunra {
 namespace {
 
 constexpr char kDialogRun[] = "--dialog-run";
+constexpr char kWaitRun[] = "--wait-run";
+
+// The child of a run ended by a signal: the program's set-up, then
+// waiting in its event loop, as the window would.
+int WaitForSignal(int argc, char** argv) {
+  PrivateToolkitSettings settings;
+  QApplication application(argc, argv);
+  std::cout << "ready" << std::endl;
+  return QApplication::exec();
+}
 
 // The child: the program's settings set-up, then one use of the dialog that
 // reports the folder it opened in and its history, and confirms the file
@@ -31,16 +43,14 @@ int RunDialogOnce(int argc, char** argv) {
   const QString choice = QString::fromLocal8Bit(argv[2]);
   QString opened_in;
   QStringList history;
-  QTimer::singleShot(200, [&] {
-    auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (shown == nullptr) return;
-    opened_in = shown->directory().absolutePath();
-    history = shown->history();
-    if (auto* name_edit = shown->findChild<QLineEdit*>("fileNameEdit")) {
+  WhenModal<QFileDialog>([&](QFileDialog& shown) {
+    opened_in = shown.directory().absolutePath();
+    history = shown.history();
+    if (auto* name_edit = shown.findChild<QLineEdit*>("fileNameEdit")) {
       name_edit->setText(choice);
       QTest::keyClick(name_edit, Qt::Key_Return);
     }
-    if (shown->isVisible()) shown->reject();
+    if (shown.isVisible()) shown.reject();
   });
   QtOpenFileDialog dialog;
   dialog.SetTitle("Compress");
@@ -65,6 +75,7 @@ class PrivateToolkitSettingsTest : public QObject {
 
  private slots:
   void NothingIsReadOrKeptBetweenRuns();
+  void ASignalLeavesNothingInTheTemporaryFolder();
 };
 
 void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
@@ -109,12 +120,41 @@ void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
   QCOMPARE(FilesBelow(base + "tmp"), QStringList());
 }
 
+// A logout ends the program by SIGHUP or SIGTERM, which no destructor
+// sees.
+void PrivateToolkitSettingsTest::ASignalLeavesNothingInTheTemporaryFolder() {
+  TempFolder root;
+  const QString base = QString::fromStdString(root.path());
+  QVERIFY(QDir(base).mkdir("tmp"));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", base + "tmp");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {kWaitRun});
+    QVERIFY(child.waitForStarted(60000));
+    while (!child.readAllStandardOutput().contains("ready")) {
+      QVERIFY2(child.waitForReadyRead(60000), qPrintable(child.readAllStandardError()));
+    }
+    QCOMPARE(::kill(static_cast<pid_t>(child.processId()), signal_number), 0);
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(base + "tmp").entryList(QDir::AllEntries | QDir::Hidden |
+                                          QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+  }
+}
+
 }  // namespace
 }  // namespace dunra
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], dunra::kDialogRun) == 0) {
     return dunra::RunDialogOnce(argc, argv);
+  }
+  if (argc == 2 && std::strcmp(argv[1], dunra::kWaitRun) == 0) {
+    return dunra::WaitForSignal(argc, argv);
   }
   dunra::IsolateTestEnvironment();
   QApplication application(argc, argv);

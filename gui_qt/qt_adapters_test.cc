@@ -23,11 +23,9 @@ namespace {
 // Runs `answer` on the open-file dialog once it is up; a dialog that
 // `answer` leaves open (a failed check) is cancelled.
 void AnswerDialog(std::function<void(QFileDialog&)> answer) {
-  QTimer::singleShot(200, [answer] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    QVERIFY(dialog != nullptr);
-    answer(*dialog);
-    if (dialog->isVisible()) dialog->reject();
+  WhenModal<QFileDialog>([answer](QFileDialog& dialog) {
+    answer(dialog);
+    if (dialog.isVisible()) dialog.reject();
   });
 }
 
@@ -102,15 +100,19 @@ void QtAdaptersTest::MessageBoxIsModalAndTheTimerKeepsTicking() {
   };
   for (const auto& c : cases) {
     Seen seen;
-    const int ticks_before = ticks.count();
-    QTimer::singleShot(350, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box != nullptr);
-      seen = {box->windowTitle(), box->text(), box->icon(),
-              static_cast<int>(box->buttons().size()), box->windowModality(),
-              static_cast<int>(ticks.count() - ticks_before)};
-      QTest::keyClick(box, Qt::Key_Return);
-    });
+    // Answered once the banner's timer has ticked twice under the box.
+    int ticks_at_open = -1;
+    WhenModal<QMessageBox>(
+        [&](QMessageBox& box) {
+          seen = {box.windowTitle(), box.text(), box.icon(),
+                  static_cast<int>(box.buttons().size()), box.windowModality(),
+                  static_cast<int>(ticks.count() - ticks_at_open)};
+          QTest::keyClick(&box, Qt::Key_Return);
+        },
+        [&](QMessageBox&) {
+          if (ticks_at_open < 0) ticks_at_open = ticks.count();
+          return ticks.count() - ticks_at_open >= 2;
+        });
     QCOMPARE(service.MessageBox("** DONT CLICK **", "error", c.flags), c.answer);
     QCOMPARE(seen.title, QStringLiteral("error"));
     QCOMPARE(seen.text, QStringLiteral("** DONT CLICK **"));

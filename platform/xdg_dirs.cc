@@ -1,5 +1,7 @@
 #include "platform/xdg_dirs.h"
 
+#include <cerrno>
+
 namespace dunra {
 namespace {
 
@@ -25,8 +27,30 @@ std::string XdgDataHome(const Environment& env) {
   return WithoutTrailingSlashes(home) + "/.local/share";
 }
 
+std::vector<std::string> XdgDataDirs(const Environment& env) {
+  std::vector<std::string> dirs;
+  const std::string list = env.Variable("XDG_DATA_DIRS").value_or("");
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    if (dir.starts_with('/')) dirs.push_back(WithoutTrailingSlashes(dir));
+    start = end + 1;
+  }
+  if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+  return dirs;
+}
+
 void MakeFolders(FileSystem& fs, const std::string& folder) {
   if (folder.empty()) return;
+  // Mostly the folder is there already, or only its last part is
+  // missing: one call then does, with fewer steps for a crash to meet.
+  try {
+    fs.MakeFolder(folder, 0700);
+    return;
+  } catch (const FileError& error) {
+    if (error.error_number() != ENOENT) throw;
+  }
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     fs.MakeFolder(folder.substr(0, end), 0700);
     if (end == std::string::npos || end + 1 == folder.size()) break;

@@ -67,10 +67,14 @@ if grep -q -e _NET_WM_ACTION_MAXIMIZE -e _NET_WM_ACTION_RESIZE <<<"$actions"; th
   exit 1
 fi
 
-# A double click on the title bar maximises a window that allows it.
+# A double click on the title bar maximises a window that allows it. A move
+# asked of the window manager afterwards is handled after the clicks: once
+# the window has moved, the clicks have had their effect.
 xdotool mousemove $((x + width / 2)) $((y - top / 2)) click --repeat 2 --delay 80 1
-sleep 0.5
-read_geometry
+before="$x,$y"
+xdotool windowmove "$window" $((x - left + 10)) $((y - top + 10))
+moved() { read_geometry && [ "$x,$y" != "$before" ]; }
+wait_for 100 moved || { echo "the window manager did not move the window"; exit 1; }
 [ "$width x $height" = "246 x 176" ] || { echo "maximised to $width x $height"; exit 1; }
 if xprop -id "$window" _NET_WM_STATE | grep -q MAXIMIZED; then
   echo "the window manager reports the window maximised"
