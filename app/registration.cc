@@ -1,6 +1,10 @@
 #include "app/registration.h"
 
+#include <memory>
+#include <vector>
+
 #include "platform/file_name.h"
+#include "platform/file_system.h"
 
 namespace dunra {
 namespace {
@@ -14,6 +18,23 @@ class OpenKeyCloser {
  private:
   RegistryStore& registry_;
 };
+
+void Note(const RegistrationTargets& targets, const std::string& text) {
+  if (targets.diagnostics != nullptr) *targets.diagnostics << "dunra: " << text << '\n';
+}
+
+// Two starts at once (a file manager opening two files) would otherwise
+// rewrite the store and run the desktop's refreshers side by side. Without
+// the lock the registration still runs: it only loses the serialisation.
+std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
+  if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
+  try {
+    return targets.locks->Lock(targets.lock_path);
+  } catch (const FileError& error) {
+    Note(targets, "registering without a lock: " + error.path() + ": " + error.what());
+    return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -55,6 +76,43 @@ void RegisterFileTypeValues(RegistryStore& registry, const std::string& program_
     }
     throw RegistrationError(error.value_name());
   }
+}
+
+DesktopFileType DunDesktopFileType(const std::string& program_path,
+                                   std::span<const uint8_t> icon_png) {
+  return DesktopFileType{
+      .mime_type = kDunMimeType,
+      .glob = std::string("*") + kDunExtension,
+      .comment = "Dunra compressed file",
+      .translated_comments = {{"ja", kDunTypeDescription}},
+      .application_id = "dunra",
+      .application_name = "Dunra",
+      .program_path = program_path,
+      .icon_png = {icon_png.begin(), icon_png.end()},
+      .installed_entry_id = "io.github.dunra.Dunra",
+  };
+}
+
+void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
+                      std::span<const uint8_t> icon_png) {
+  const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
+  RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
+  if (targets.desktop == nullptr) return;
+  std::vector<std::string> refresh_failures;
+  try {
+    refresh_failures = targets.desktop->Register(DunDesktopFileType(program_path, icon_png));
+  } catch (const FileError& error) {
+    Note(targets, "cannot write the desktop files: " + error.path() + ": " + error.what());
+    // Shown as a refused registry write would be.
+    throw RegistrationError("");
+  }
+  for (const std::string& failure : refresh_failures) {
+    Note(targets, failure + "; it runs again at the next start");
+  }
+}
+
+std::string RegistrationLockPath(const std::string& registry_file) {
+  return registry_file.empty() ? "" : ExtractFilePath(registry_file) + "registration.lock";
 }
 
 }  // namespace dunra

@@ -10,11 +10,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/desktop_file_types.h"
 #include "platform/file_lock.h"
-#include "platform/file_system.h"
 #include "platform/registry_store.h"
-#include "platform/tool_runner.h"
-#include "platform/xdg_file_type.h"
 
 namespace dunra {
 
@@ -38,8 +36,8 @@ std::string IconLocation(const std::string& program_path);
 void WriteFileTypeRegistration(RegistryStore& registry, const std::string& program_path);
 
 // The desktop's view of the same type.
-XdgFileType DunXdgFileType(const std::string& program_path,
-                           std::span<const uint8_t> icon_png);
+DesktopFileType DunDesktopFileType(const std::string& program_path,
+                                   std::span<const uint8_t> icon_png);
 
 // A refused registration, with the message start-up shows: it names the
 // registry value that could not be set.
@@ -55,21 +53,22 @@ void RegisterFileTypeValues(RegistryStore& registry, const std::string& program_
                             std::ostream* diagnostics = nullptr);
 
 // What start-up runs, one start at a time (under the lock, when given):
-// the four values, then the desktop files under data_home. A failure of
-// either throws RegistrationError, its reason written to diagnostics
-// first. A desktop database refresher that fails is only reported there:
-// the next start runs it again.
+// the four values, then the desktop's record of the type, where there is
+// one. A failure of either throws RegistrationError, its reason written to
+// diagnostics first. A desktop database refresh that fails is only
+// reported there: the next start runs it again.
 struct RegistrationTargets {
   RegistryStore& registry;
-  FileSystem& file_system;
-  ToolRunner& tools;
-  std::string data_home;  // empty: no desktop files
+  DesktopFileTypes* desktop = nullptr;  // null: the registry values alone
   FileLocks* locks = nullptr;
-  std::string lock_path = {};  // beside the store
+  std::string lock_path = {};  // see RegistrationLockPath
   std::ostream* diagnostics = nullptr;  // the terminal; null: silent
 };
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png);
+
+// The lock beside a registry kept in a file; empty for none.
+std::string RegistrationLockPath(const std::string& registry_file);
 
 }  // namespace dunra
 

@@ -15,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/posix_tool_runner.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -79,7 +80,8 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
   FileRegistryStore registry(fs_, data_home_ + "/dunra/registry.reg");
-  RegistrationTargets targets{registry, fs_, tools_, data_home_};
+  XdgDesktopFileTypes desktop(fs_, tools_, data_home_, {});
+  RegistrationTargets targets{registry, &desktop};
   RegisterFileType(targets, program, std::vector<uint8_t>{});
 
   const std::string file = dir_ / "files/Report 1998.DUN";
@@ -97,6 +99,11 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_EQ(ReadWholeFile(noted), file + "\n");
+
+  // Once the program is gone the desktop passes over its entry.
+  ASSERT_EQ(std::remove(program.c_str()), 0);
+  EXPECT_EQ(Run("gio mime application/x-dunra-compressed").find("dunra.desktop"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -181,8 +182,9 @@ TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
   FailingRefreshers tools;
   RecordingLocks locks;
   std::ostringstream diagnostics;
-  RegistrationTargets targets{store_, fs_, tools, dir_ / "data", &locks,
-                              dir_ / "dunra/registration.lock", &diagnostics};
+  XdgDesktopFileTypes desktop(fs_, tools, dir_ / "data", {});
+  RegistrationTargets targets{store_, &desktop, &locks,
+                              RegistrationLockPath(dir_ / "dunra/registry.reg"), &diagnostics};
   EXPECT_NO_THROW(RegisterFileType(targets, "/opt/dunra", {}));
   EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""), "/opt/dun.ico,0");
   EXPECT_EQ(locks.locked, std::vector<std::string>{dir_ / "dunra/registration.lock"});
@@ -196,7 +198,7 @@ TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
   dir_.Write("dunra", "a file where the store's folder belongs");
   FailingRefreshers tools;
   std::ostringstream diagnostics;
-  RegistrationTargets targets{store_, fs_, tools, "", nullptr, "", &diagnostics};
+  RegistrationTargets targets{store_, nullptr, nullptr, "", &diagnostics};
   EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistrationError);
   EXPECT_EQ(diagnostics.str(), "dunra: cannot register the file type: " +
                                    (dir_ / "dunra/registry.reg") + ": Not a directory\n");

@@ -63,11 +63,14 @@ const Tree kFixture = {
     {"evil.dun", Hex("01 00 00 09 00 2F 78 00 1F 41")},  // stored "/x"
 };
 
+// In a case's changes: the file is gone.
+const std::string kGone = "(removed)";
+
 struct Case {
   std::vector<std::string> args;
   int exit_status;
   std::string err;  // a trailing '*' matches any rest of the line
-  Tree changes;     // files added or changed, beyond the fixture
+  Tree changes;     // files added, changed or kGone, beyond the fixture
   Tree before = {}; // files present beforehand, beyond the fixture
   std::string out = "";
   std::string in = "";
@@ -190,7 +193,40 @@ TEST(DunBinary, InvocationTable) {
       {{"-l", "page.html"}, 1,
        "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n", {}, {},
        "compressed    content  ratio  ext  restored name\n"},
+      // --rm: a source goes once its output is on disk, never after a failure.
+      {{"--rm", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}, {"a.txt", kGone}}},
+      {{"-d", "--rm", "notes.dun"}, 0, "", {{"notes.txt", k300A}, {"notes.dun", kGone}}},
+      {{"--rm", "-o", "x.bin", "a.txt"}, 0, "", {{"x.bin", kAbbbbcTxt}, {"a.txt", kGone}}},
+      {{"--rm", "README", "a.txt"}, 1,
+       "dun: README: no extension to store; name the output with -o or use -c\n",
+       {{"a.dun", kAbbbbcTxt}, {"a.txt", kGone}}},
+      {{"--rm", "a.txt"}, 1,
+       "dun: a.txt: 'a.dun' already exists; not replaced (use -f to replace it)\n",
+       {}, {{"a.dun", "older"}}},
+      {{"-d", "--rm", "junk.dun", "evil.dun"}, 1,
+       "dun: junk.dun: not a Dunra file\ndun: evil.dun: unsafe stored extension\n", {}},
+      {{"-f", "--rm", "notes.dun"}, 1,
+       "dun: notes.dun: the output 'notes.dun' would replace its source; name another with -o\n",
+       {}},
+      // A level, as scripts pass to other compressors: one format, one level.
+      {{"-9", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
+      {{"-1d", "notes.dun"}, 0, "", {{"notes.txt", k300A}}},
+      // A folder is a folder, whatever else its name would draw.
+      {{".", "a.txt"}, 1, "dun: .: Is a directory\n", {{"a.dun", kAbbbbcTxt}}},
+      {{"-d", ".."}, 1, "dun: ..: Is a directory\n", {}},
+      {{"-t", "."}, 1, "dun: .: Is a directory\n", {}},
+      {{"-l", "."}, 1, "dun: .: Is a directory\n", {}, {},
+       "compressed    content  ratio  ext  restored name\n"},
       // Usage.
+      {{"--rm", "-c", "a.txt"}, 2,
+       "dun: --rm removes a source file once its output file is on disk; not with standard "
+       "input or output\n" + kUsage, {}},
+      {{"--rm", "-"}, 2,
+       "dun: --rm removes a source file once its output file is on disk; not with standard "
+       "input or output\n" + kUsage, {}},
+      {{"--rm", "-t", "notes.dun"}, 2,
+       "dun: --rm removes a source after writing its output; -t and -l write nothing\n" +
+           kUsage, {}},
       {{"-z", "a.txt"}, 2, "dun: unknown option '-z'\n" + kUsage, {}},
       {{"--ver"}, 2, "dun: option '--ver' is ambiguous (--verbose, --version)\n" + kUsage, {}},
       {{"-o", "x", "a.txt", "page.html"}, 2, "dun: -o names the output of a single input\n" + kUsage, {}},
@@ -208,7 +244,13 @@ TEST(DunBinary, InvocationTable) {
     Tree expected = kFixture;
     for (const auto& [name, content] : c.before) expected[name] = content;
     for (const auto& [name, content] : expected) WriteWholeFile(folder / PathFromUtf8(name), content);
-    for (const auto& [name, content] : c.changes) expected[name] = content;
+    for (const auto& [name, content] : c.changes) {
+      if (content == kGone) {
+        expected.erase(name);
+      } else {
+        expected[name] = content;
+      }
+    }
 
     const ProcessResult result = RunDunProcess(folder, scratch, c.args, c.in);
     EXPECT_EQ(result.exit_status, c.exit_status);
@@ -322,6 +364,7 @@ TEST(DunBinary, RefusesEveryOtherNameOfTheSource) {
   const Case cases[] = {
       {{"-f", "-o", "hard.txt", "a.txt"}, "a.txt"},
       {{"-df", "-o", "hard.dun", "n.dun"}, "n.dun"},
+      {{"-f", "-o", "hard.txt", "--rm", "a.txt"}, "a.txt"},
 #ifndef _WIN32  // symbolic links take a privilege there
       {{"-f", "-o", "here/a.txt", "a.txt"}, "a.txt"},
       {{"-f", "-o", "soft.txt", "a.txt"}, "a.txt"},
@@ -358,7 +401,7 @@ TEST(DunBinary, HelpShowsEveryOption) {
   EXPECT_EQ(result.exit_status, 0);
   for (const char* option : {"--decompress", "--test", "--list", "--force", "--keep",
                              "--stdout", "--output", "--verbose", "--report",
-                             "--quiet", "--version"}) {
+                             "--quiet", "--version", "--rm", "-1 ... -9"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.err, "");

@@ -12,7 +12,7 @@ namespace {
 // '-' hands over file names in place, as value 1, so that options may
 // follow them whatever POSIXLY_CORRECT says; ':' makes getopt answer a
 // missing value with ':'.
-constexpr char kShortOptions[] = "-:dxtlfkcvqhVo:";
+constexpr char kShortOptions[] = "-:dxtlfkcvqhVo:123456789";
 constexpr int kFileName = 1;
 
 // Long options answer with kLongValue + their index, so that an error
@@ -27,6 +27,7 @@ struct LongOption {
 };
 
 constexpr char kReportOnly = 0;
+constexpr char kRemoveSourceOnly = 2;
 
 constexpr LongOption kLongOptions[] = {
     {"decompress", no_argument, 'd'}, {"test", no_argument, 't'},
@@ -35,6 +36,7 @@ constexpr LongOption kLongOptions[] = {
     {"output", required_argument, 'o'}, {"verbose", no_argument, 'v'},
     {"report", no_argument, kReportOnly}, {"quiet", no_argument, 'q'},
     {"help", no_argument, 'h'},       {"version", no_argument, 'V'},
+    {"rm", no_argument, kRemoveSourceOnly},
 };
 constexpr size_t kLongOptionCount = std::size(kLongOptions);
 
@@ -97,7 +99,13 @@ void ApplyFlag(char letter, Options& options) {
     case 'f':
       options.force = true;
       break;
-    case 'k':  // sources are always kept
+    case 'k':  // sources are kept unless --rm says otherwise
+      break;
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9':  // one format, one level: taken for scripts written for other tools
+      break;
+    case kRemoveSourceOnly:
+      options.remove_source = true;
       break;
     case 'c':
       options.to_stdout = true;
@@ -146,6 +154,15 @@ std::string CheckCombination(const Options& options) {
   int stdin_count = 0;
   for (const std::string& file : options.files) stdin_count += file == "-";
   if (stdin_count > 1) return "standard input (-) can be read only once";
+  if (options.remove_source) {
+    if (options.mode == Mode::kTest || options.mode == Mode::kList) {
+      return "--rm removes a source after writing its output; -t and -l write nothing";
+    }
+    if (options.to_stdout || (options.output && *options.output == "-") || stdin_count > 0) {
+      return "--rm removes a source file once its output file is on disk; not with "
+             "standard input or output";
+    }
+  }
   return {};
 }
 
@@ -208,7 +225,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
 std::string UsageText() {
   return "Usage: dun [OPTION]... [FILE]...\n"
          "Compress each FILE to FILE's name with the extension .dun, or with -d\n"
-         "restore each compressed FILE to its former name. Sources are kept.\n"
+         "restore each compressed FILE to its former name. Sources are kept\n"
+         "unless --rm is given.\n"
          "With no FILE, read standard input and write standard output, unless\n"
          "standard input is a terminal.\n"
          "\n"
@@ -223,7 +241,12 @@ std::string UsageText() {
          "                        name -d would restore\n"
          "  -f, --force           replace an existing output file; with -d, -t or\n"
          "                        -l also take a FILE not named .dun\n"
-         "  -k, --keep            keep the source (always done; accepted for habit)\n"
+         "  -k, --keep            keep the source (done unless --rm; accepted for\n"
+         "                        habit)\n"
+         "      --rm              remove each source once its output is complete\n"
+         "                        and on disk; never after a failure, and not with\n"
+         "                        -c or standard input\n"
+         "  -1 ... -9             accepted and ignored: one format, one level\n"
          "  -c, --stdout          write the result to standard output\n"
          "  -o, --output=PATH     write the result of the single FILE to PATH\n"
          "                        (- for standard output)\n"

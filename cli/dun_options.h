@@ -21,6 +21,7 @@ struct Options {
   Mode mode = Mode::kCompress;
   bool force = false;      // -f: replace an existing output, take any name
   bool to_stdout = false;  // -c: write results to standard output
+  bool remove_source = false;  // --rm: remove each source once its output is on disk
   Verbosity verbosity = Verbosity::kQuiet;
   bool help = false;
   bool version = false;

@@ -115,6 +115,37 @@ TEST(DunOptions, UsageErrorsNameTheProblem) {
 }
 
 // With no file names, standard input is the file, but not from a terminal.
+TEST(DunOptions, RemoveSourceOnlyWithFileOutputs) {
+  EXPECT_FALSE(Parse({"a"}).options.remove_source);
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--rm", "a"}, {"-d", "a.dun", "--rm"}, {"--rm", "-o", "x", "a"}}) {
+    EXPECT_EQ(Parse(args).usage_error, "");
+    EXPECT_TRUE(Parse(args).options.remove_source);
+  }
+  const char kNoStreams[] =
+      "--rm removes a source file once its output file is on disk; not with standard input "
+      "or output";
+  for (const std::vector<const char*>& args :
+       {std::vector<const char*>{"--rm", "-c", "a"}, {"--rm", "-o", "-", "a"}, {"--rm", "-"},
+        {"-d", "--rm", "a.dun", "-"}}) {
+    EXPECT_EQ(Parse(args).usage_error, kNoStreams);
+  }
+  EXPECT_EQ(Parse({"--rm"}, false).usage_error, kNoStreams);  // a filter
+  EXPECT_EQ(Parse({"-l", "--rm", "a.dun"}).usage_error,
+            "--rm removes a source after writing its output; -t and -l write nothing");
+}
+
+TEST(DunOptions, ALevelIsAcceptedAndChangesNothing) {
+  for (const char* level : {"-1", "-5", "-9", "-19"}) {
+    const ParsedCommandLine parsed = Parse({level, "a"});
+    EXPECT_EQ(parsed.usage_error, "") << level;
+    EXPECT_EQ(parsed.options.mode, Mode::kCompress);
+    EXPECT_EQ(parsed.options.files, std::vector<std::string>{"a"});
+  }
+  EXPECT_EQ(Parse({"-d9", "a.dun"}).options.mode, Mode::kDecompress);
+  EXPECT_EQ(Parse({"-0", "a"}).usage_error, "unknown option '-0'");
+}
+
 TEST(DunOptions, NoFilesMeansStandardInputUnlessATerminal) {
   for (const std::vector<const char*>& args :
        {std::vector<const char*>{}, {"-d"}, {"-lv"}, {"-o", "x.dun"}}) {

@@ -43,26 +43,16 @@ class DunRunner {
   // True when the file succeeded; otherwise its failure has been printed.
   bool Run(const std::string& file) {
     try {
-      CheckCompressedName(file);
-      switch (options_.mode) {
-        case Mode::kCompress:
-          Compress(file);
-          break;
-        case Mode::kDecompress:
-          Extract(file);
-          break;
-        case Mode::kTest:
-          Test(file);
-          break;
-        case Mode::kList:
-          List(file);
-          break;
-      }
+      RunCommand(file);
       return true;
     } catch (const CommandError& e) {
       std::string reason = e.what();
-      // -t and -l write nothing: no advice on how to write.
-      if (options_.mode == Mode::kTest || options_.mode == Mode::kList) {
+      // A folder's name can draw another refusal first (no extension, not
+      // .dun, an output of its name): what it is says more.
+      if (IsFolder(file)) {
+        reason = FileError(file, EISDIR).what();
+      } else if (options_.mode == Mode::kTest || options_.mode == Mode::kList) {
+        // -t and -l write nothing: no advice on how to write.
       } else if (e.failure() == Failure::kOutputExists) {
         reason += "; not replaced (use -f to replace it)";
       } else if (e.failure() == Failure::kOutputIsSource) {
@@ -78,7 +68,36 @@ class DunRunner {
   }
 
  private:
+  void RunCommand(const std::string& file) {
+    CheckCompressedName(file);
+    switch (options_.mode) {
+      case Mode::kCompress:
+        Compress(file);
+        break;
+      case Mode::kDecompress:
+        Extract(file);
+        break;
+      case Mode::kTest:
+        Test(file);
+        break;
+      case Mode::kList:
+        List(file);
+        break;
+    }
+  }
+
   bool IsStdin(const std::string& file) const { return file == "-"; }
+
+  // Asked only after a failure: a folder refuses to be read as a file.
+  bool IsFolder(const std::string& file) {
+    if (IsStdin(file)) return false;
+    try {
+      env_.fs.ReadFile(file, 0);
+    } catch (const FileError& e) {
+      return e.error_number() == EISDIR;
+    }
+    return false;
+  }
 
   bool ToStdout() const {
     return options_.to_stdout || (options_.output && *options_.output == "-");
@@ -111,14 +130,16 @@ class DunRunner {
     CompressOptions compress;
     compress.existing = Existing();
     compress.keep_source = true;
-    compress.durability = Durability::kSyncLater;
+    compress.durability = OutputDurability();
     if (options_.output) {
       compress.output_path = *options_.output;
       // A name of the caller's choosing needs no extension to restore.
       if (ExtractFileExt(file).empty()) compress.stored_extension = ContentExt{};
     }
     try {
-      ReportDone(file, CompressFile(env_.fs, file, compress, &compress_buffers_), true);
+      const CommandResult result = CompressFile(env_.fs, file, compress, &compress_buffers_);
+      RemoveSourceIfAsked(file);
+      ReportDone(file, result, true);
     } catch (const CommandError& e) {
       if (e.failure() != Failure::kNoExtension) throw;
       throw CommandError(e.failure(), std::string(e.what()) +
@@ -131,9 +152,28 @@ class DunRunner {
     ExtractOptions extract;
     extract.existing = Existing();
     extract.keep_source = true;
-    extract.durability = Durability::kSyncLater;
+    extract.durability = OutputDurability();
     if (options_.output) extract.output_path = *options_.output;
-    ReportDone(file, ExtractFile(env_.fs, file, extract, &extract_buffers_), false);
+    const CommandResult result = ExtractFile(env_.fs, file, extract, &extract_buffers_);
+    RemoveSourceIfAsked(file);
+    ReportDone(file, result, false);
+  }
+
+  // A source to be removed goes only once its output is flushed and named
+  // on disk; otherwise outputs are flushed together at the end.
+  Durability OutputDurability() const {
+    return options_.remove_source ? Durability::kSyncNow : Durability::kSyncLater;
+  }
+
+  void RemoveSourceIfAsked(const std::string& file) {
+    if (!options_.remove_source) return;
+    try {
+      env_.fs.RemoveFile(file);
+    } catch (const FileError& e) {
+      throw CommandError(Failure::kCannotWrite,
+                         std::string("output written, source kept: cannot remove it: ") +
+                             e.what());
+    }
   }
 
   // Standard input in, or standard output out: the commands' encoding,

@@ -12,17 +12,18 @@ if(NOT ROOT)
 endif()
 
 # The layer map: the folders each folder's code may include.
-set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench)
+set(layers codec reg_export platform commands app gui_qt gui_win32 cli fuzz bench icons)
 set(allowed_codec codec)                       # pure, no I/O
 set(allowed_reg_export reg_export)             # pure, no I/O
 set(allowed_platform platform reg_export)
 set(allowed_commands commands codec platform)
 set(allowed_app app commands platform)
-set(allowed_gui_qt gui_qt app platform)        # the adapters implement app/ and
+set(allowed_gui_qt gui_qt app platform icons)  # the adapters implement app/ and
 set(allowed_gui_win32 gui_win32 app platform)  # platform/ interfaces
 set(allowed_cli cli commands codec platform)
 set(allowed_fuzz fuzz codec reg_export)
 set(allowed_bench bench codec)
+set(allowed_icons "")                          # the drawings
 # Further rules, checked below:
 #   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
 #     platform/win32_* files and in tests named win32_*.
@@ -34,14 +35,6 @@ set(allowed_bench bench codec)
 set(test_extra_app codec)
 set(test_extra_gui_qt commands codec)
 set(test_extra_gui_win32 commands codec)
-
-# Edges the map does not allow yet, each waiting on named work. The lead
-# removes a line once that work is merged.
-set(pending_edges
-  # The registration writes the desktop files directly until that step
-  # goes behind an interface for the Win32 port (start-up).
-  "app/registration.h -> platform/xdg_file_type.h"
-)
 
 set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 
@@ -118,10 +111,6 @@ foreach(layer IN LISTS layers)
       endif()
       if(NOT header MATCHES "/")
         continue()  # the moc output of a Qt test
-      endif()
-      list(FIND pending_edges "${edge}" pending_index)
-      if(NOT pending_index EQUAL -1)
-        continue()
       endif()
       string(REGEX REPLACE "/.*" "" target ${header})
       list(FIND layers ${target} target_index)

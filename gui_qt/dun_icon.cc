@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "gui_qt/icons/dun.xpm"
+#include "icons/dun.xpm"
 
 namespace dunra {
 

@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include "app/window_layout.h"
 #include "gui_qt/banner_edit.h"
 #include "gui_qt/icon_image.h"
 #include "gui_qt/screen_centring.h"
@@ -26,7 +27,7 @@ QFont FormFont() {
   font.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
                     QStringLiteral("Liberation Sans")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(12);
+  font.setPixelSize(kWindowLayout.form_font_pixels);
   font.setWeight(QFont::Normal);
   return font;
 }
@@ -39,13 +40,20 @@ QFont BannerFont() {
                     QStringLiteral("DejaVu Sans Mono")});
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  font.setPixelSize(13);
+  font.setPixelSize(kWindowLayout.banner_font_pixels);
   font.setBold(true);
   return font;
 }
 
-QPushButton* CommandButton(const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QRect RectOf(Control control) {
+  const Place& place = kWindowLayout.Of(control).place;
+  return {place.left, place.top, place.width, place.height};
+}
+
+QPushButton* CommandButton(Control control, QWidget* parent) {
+  auto* button =
+      new QPushButton(QString::fromUtf8(kWindowLayout.Of(control).caption), parent);
+  button->setGeometry(RectOf(control));
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
@@ -99,19 +107,18 @@ void TForm1::BuildLayout() {
   setWindowTitle(QStringLiteral("Dunra"));
   setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
   setFont(FormFont());
-  setFixedSize(kClientWidth, kClientHeight);
+  setFixedSize(kWindowLayout.client_width, kWindowLayout.client_height);
 
   const QPixmap creature(QStringLiteral(":/icons/creature.xpm"));
   Image1 = new IconImage(creature, this);
-  Image1->move(8, 144);
+  Image1->move(RectOf(Control::kImage1).topLeft());
   Image2 = new IconImage(creature, this);
-  Image2->move(216, 144);  // its two rightmost, transparent columns are cut off
+  Image2->move(RectOf(Control::kImage2).topLeft());
 
-  Button1 = CommandButton("Compress", this);
-  Button1->setGeometry(8, 8, 73, 25);
+  Button1 = CommandButton(Control::kButton1, this);
 
   Memo1 = new QPlainTextEdit(this);
-  Memo1->setGeometry(8, 40, 233, 97);
+  Memo1->setGeometry(RectOf(Control::kMemo1));
   Memo1->setFont(FormFont());
   Memo1->setReadOnly(true);
   // The caret shows where the focus is, and the keyboard can select.
@@ -124,21 +131,23 @@ void TForm1::BuildLayout() {
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setPlainText(QString::fromUtf8(kMemoFirstLines));
 
-  Button2 = CommandButton("Extract", this);
-  Button2->setGeometry(88, 8, 73, 25);
-  Button3 = CommandButton("Exit", this);
-  Button3->setGeometry(168, 8, 73, 25);
+  Button2 = CommandButton(Control::kButton2, this);
+  Button3 = CommandButton(Control::kButton3, this);
 
   Edit1 = new BannerEdit(this);
-  Edit1->setGeometry(48, 148, 158, 21);
+  Edit1->setGeometry(RectOf(Control::kEdit1));
   Edit1->setFont(BannerFont());
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerIntervalMs);
 
-  setTabOrder(Button1, Memo1);
-  setTabOrder(Memo1, Button2);
-  setTabOrder(Button2, Button3);
+  QWidget* previous = nullptr;
+  for (const ControlLayout& entry : kWindowLayout.controls) {
+    if (!entry.takes_focus) continue;
+    QWidget* widget = WidgetOf(entry.control);
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
 
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -149,6 +158,19 @@ void TForm1::BuildLayout() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
   CentreOnScreen(*this);
+}
+
+QWidget* TForm1::WidgetOf(Control control) const {
+  switch (control) {
+    case Control::kImage1: return Image1;
+    case Control::kImage2: return Image2;
+    case Control::kButton1: return Button1;
+    case Control::kMemo1: return Memo1;
+    case Control::kButton2: return Button2;
+    case Control::kButton3: return Button3;
+    case Control::kEdit1: return Edit1;
+  }
+  return nullptr;
 }
 
 void TForm1::Button1Click() { behaviour_->Button1Click(); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/form_behaviour.h"
+#include "app/window_layout.h"
 #include "gui_qt/qt_report_memo.h"
 
 class QPlainTextEdit;
@@ -24,9 +25,6 @@ namespace dunra {
 class BannerEdit;
 class IconImage;
 class OpenFileDialog;
-
-inline constexpr int kClientWidth = 246;
-inline constexpr int kClientHeight = 176;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -68,6 +66,7 @@ class TForm1 : public QWidget {
 
  private:
   void BuildLayout();
+  QWidget* WidgetOf(Control control) const;
 
   std::unique_ptr<QtReportMemo> report_memo_;
   std::unique_ptr<FormBehaviour> behaviour_;

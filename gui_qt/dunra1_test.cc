@@ -96,9 +96,10 @@ void TForm1Test::WindowAndControls() {
   FakeServices services;
   TForm1 form(services.Get(), {});
   QCOMPARE(form.windowTitle(), QStringLiteral("Dunra"));
-  QCOMPARE(form.size(), QSize(246, 176));
-  QCOMPARE(form.minimumSize(), QSize(246, 176));
-  QCOMPARE(form.maximumSize(), QSize(246, 176));
+  const QSize client(kWindowLayout.client_width, kWindowLayout.client_height);
+  QCOMPARE(form.size(), client);
+  QCOMPARE(form.minimumSize(), client);
+  QCOMPARE(form.maximumSize(), client);
   const Qt::WindowFlags flags = form.windowFlags();
   QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
   QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
@@ -106,26 +107,25 @@ void TForm1Test::WindowAndControls() {
   QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
   QVERIFY(!form.windowIcon().isNull());
 
-  struct Control {
+  // Every control where the shared layout puts it.
+  const struct {
     QWidget* widget;
-    QRect geometry;
-    const char* text;
+    Control control;
+  } controls[] = {
+      {form.Image1, Control::kImage1}, {form.Image2, Control::kImage2},
+      {form.Button1, Control::kButton1}, {form.Memo1, Control::kMemo1},
+      {form.Button2, Control::kButton2}, {form.Button3, Control::kButton3},
+      {form.Edit1, Control::kEdit1},
   };
-  const Control controls[] = {
-      {form.Image1, {8, 144, 32, 32}, nullptr},
-      {form.Image2, {216, 144, 32, 32}, nullptr},
-      {form.Button1, {8, 8, 73, 25}, "Compress"},
-      {form.Memo1, {8, 40, 233, 97}, nullptr},
-      {form.Button2, {88, 8, 73, 25}, "Extract"},
-      {form.Button3, {168, 8, 73, 25}, "Exit"},
-      {form.Edit1, {48, 148, 158, 21}, ""},
-  };
-  for (const Control& control : controls) {
-    QCOMPARE(control.widget->geometry(), control.geometry);
+  for (const auto& control : controls) {
+    const ControlLayout& expected = kWindowLayout.Of(control.control);
+    const Place& place = expected.place;
+    QCOMPARE(control.widget->geometry(),
+             QRect(place.left, place.top, place.width, place.height));
     if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
-      QCOMPARE(button->text(), QString::fromUtf8(control.text));
+      QCOMPARE(button->text(), QString::fromUtf8(expected.caption));
       QVERIFY(!button->isDefault() && !button->autoDefault());
-      QCOMPARE(button->font().pixelSize(), 12);
+      QCOMPARE(button->font().pixelSize(), kWindowLayout.form_font_pixels);
     }
   }
   QVERIFY(!form.Image1->pixmap().isNull());
@@ -142,7 +142,7 @@ void TForm1Test::WindowAndControls() {
   QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QCOMPARE(MemoText(form), std::string(kInitialMemo));
-  QCOMPARE(form.Memo1->font().pixelSize(), 12);
+  QCOMPARE(form.Memo1->font().pixelSize(), kWindowLayout.form_font_pixels);
   const QString form_family = QFontInfo(form.font()).family();
   QVERIFY2(form_family == "Verdana" || form_family == "DejaVu Sans",
            qPrintable(form_family));
@@ -150,7 +150,7 @@ void TForm1Test::WindowAndControls() {
   QVERIFY(!form.Edit1->isEnabled());
   QVERIFY(form.Edit1->isReadOnly());
   QCOMPARE(form.Edit1->focusPolicy(), Qt::NoFocus);
-  QCOMPARE(form.Edit1->font().pixelSize(), 13);
+  QCOMPARE(form.Edit1->font().pixelSize(), kWindowLayout.banner_font_pixels);
   QVERIFY(form.Edit1->font().bold());
   const QString banner_family = QFontInfo(form.Edit1->font()).family();
   QVERIFY2(banner_family == QStringLiteral("ＭＳ ゴシック") ||
@@ -165,7 +165,7 @@ void TForm1Test::WindowAndControls() {
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   QVERIFY((form.frameGeometry().center() - screen.center()).manhattanLength() <= 2);
-  QCOMPARE(form.size(), QSize(246, 176));
+  QCOMPARE(form.size(), client);
 }
 
 void TForm1Test::TabOrderSkipsTheBanner() {

@@ -15,7 +15,6 @@
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_system_beep.h"
 #include "gui_qt/startup.h"
-#include "platform/file_name.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_lock.h"
@@ -24,6 +23,7 @@
 #include "platform/posix_tool_runner.h"
 #include "platform/posix_trash.h"
 #include "platform/xdg_dirs.h"
+#include "platform/xdg_file_type.h"
 
 namespace {
 
@@ -57,13 +57,14 @@ int main(int argc, char** argv) {
                                    dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
   dunra::PosixFileLocks locks(file_system);
-  const std::string lock_path =
-      registry.file_path().empty()
-          ? ""
-          : dunra::ExtractFilePath(registry.file_path()) + "registration.lock";
-  dunra::RegistrationTargets registration{registry,  file_system, tools,
-                                          data_home, &locks,      lock_path,
-                                          &std::cerr};
+  dunra::XdgDesktopFileTypes desktop(file_system, tools, data_home, dunra::XdgDataDirs());
+  dunra::RegistrationTargets registration{
+      .registry = registry,
+      .desktop = data_home.empty() ? nullptr : &desktop,
+      .locks = &locks,
+      .lock_path = dunra::RegistrationLockPath(registry.file_path()),
+      .diagnostics = &std::cerr,
+  };
   dunra::FormServices services{
       .file_system = file_system,
       .message_box = message_box,

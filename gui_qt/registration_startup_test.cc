@@ -19,6 +19,7 @@
 #include "platform/posix_tool_runner.h"
 #include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
+#include "platform/xdg_file_type.h"
 
 namespace dunra {
 namespace {
@@ -27,13 +28,16 @@ const char kProgram[] = "/opt/dunra tools/dunra";
 
 // The registration as main() builds it, over the test's own XDG folders.
 struct ProgramRegistration {
-  explicit ProgramRegistration(FileSystem& fs) : registry(fs, DefaultRegistryFilePath()),
-      targets{registry, fs, tools, XdgDataHome()} {}
+  explicit ProgramRegistration(FileSystem& fs)
+      : registry(fs, DefaultRegistryFilePath()),
+        desktop(fs, tools, XdgDataHome(), XdgDataDirs()),
+        targets{registry, &desktop} {}
   std::function<void()> Step() {
     return [this] { RegisterFileType(targets, kProgram, DunIconPng()); };
   }
   FileRegistryStore registry;
   PosixToolRunner tools;
+  XdgDesktopFileTypes desktop;
   RegistrationTargets targets;
 };
 

@@ -1,8 +1,8 @@
 #include "gui_win32/dunra1.h"
 
-
 #include <initializer_list>
 #include <stdexcept>
+#include <string>
 
 #include "app/startup.h"
 #include "gui_win32/resource_ids.h"
@@ -63,15 +63,52 @@ HFONT FirstInstalledFont(std::initializer_list<const wchar_t*> faces, BYTE chars
   return CreateFontIndirectW(&font);
 }
 
-HFONT FormFont() {
+HFONT FormFont(int pixels) {
   return FirstInstalledFont({L"Verdana", L"Tahoma", L"DejaVu Sans", L"Arial"},
-                            ANSI_CHARSET, -12, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+                            ANSI_CHARSET, -pixels, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
 }
 
-HFONT BannerFont() {
+HFONT BannerFont(int pixels) {
   return FirstInstalledFont({L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic",
                              L"Noto Sans Mono CJK JP", L"Courier New"},
-                            SHIFTJIS_CHARSET, -13, FW_BOLD, FIXED_PITCH | FF_MODERN);
+                            SHIFTJIS_CHARSET, -pixels, FW_BOLD, FIXED_PITCH | FF_MODERN);
+}
+
+// How each control of the layout is made.
+struct ControlKind {
+  const wchar_t* window_class;
+  DWORD ex_style;
+  DWORD style;
+  ControlId id;
+};
+
+ControlKind KindOf(Control control) {
+  constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
+  switch (control) {
+    case Control::kImage1: return {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage1};
+    case Control::kImage2: return {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage2};
+    case Control::kButton1: return {L"BUTTON", 0, kButton, kButton1};
+    case Control::kMemo1:
+      return {L"EDIT", WS_EX_CLIENTEDGE,
+              WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kMemo1};
+    case Control::kButton2: return {L"BUTTON", 0, kButton, kButton2};
+    case Control::kButton3: return {L"BUTTON", 0, kButton, kButton3};
+    case Control::kEdit1:
+      return {L"EDIT", WS_EX_CLIENTEDGE, WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, kEdit1};
+  }
+  throw std::logic_error("a control of no kind");
+}
+
+HICON LoadIconAt(HINSTANCE instance, const wchar_t* name, int size) {
+  return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, size, size, 0));
+}
+
+// The window's frame around a client area of the layout at `dpi`.
+SIZE FrameSize(UINT dpi) {
+  const WindowLayout layout = ScaledLayout(int(dpi));
+  RECT frame{0, 0, layout.client_width, layout.client_height};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
+  return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void RegisterWindowClass(HINSTANCE instance, WNDPROC window_proc) {
@@ -126,69 +163,123 @@ TForm1::~TForm1() { Release(); }
 
 void TForm1::Release() {
   if (window_ != nullptr) DestroyWindow(window_);
-  if (form_font_ != nullptr) DeleteObject(form_font_);
-  if (banner_font_ != nullptr) DeleteObject(banner_font_);
-  if (creature_ != nullptr) DestroyIcon(creature_);
-  form_font_ = banner_font_ = nullptr;
-  creature_ = nullptr;
+  ReleaseDrawingObjects();
   if (Form1 == this) Form1 = nullptr;
 }
 
-void TForm1::BuildLayout(HINSTANCE instance) {
-  RegisterWindowClass(instance, &TForm1::WindowProc);
-  form_font_ = FormFont();
-  banner_font_ = BannerFont();
-  creature_ = static_cast<HICON>(
-      LoadImageW(instance, MAKEINTRESOURCEW(IDI_CREATURE), IMAGE_ICON, 32, 32, 0));
+void TForm1::ReleaseDrawingObjects() {
+  for (HFONT font : {form_font_, banner_font_}) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  for (HICON icon : {creature_, big_icon_, small_icon_}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+  form_font_ = banner_font_ = nullptr;
+  creature_ = big_icon_ = small_icon_ = nullptr;
+}
 
-  // Fixed size, centred on the screen.
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
+void TForm1::BuildLayout(HINSTANCE instance) {
+  instance_ = instance;
+  RegisterWindowClass(instance, &TForm1::WindowProc);
+
+  // Fixed size, centred on the screen; laid out for the system's DPI until
+  // the window knows its monitor's.
+  const SIZE frame = FrameSize(GetDpiForSystem());
   window_ = CreateWindowExW(0, kWindowClass, L"Dunra", kWindowStyle,
-                            (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                            (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width,
-                            height, nullptr, nullptr, instance, this);
+                            (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
+                            (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx,
+                            frame.cy, nullptr, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error("the window could not be created");
 
-  auto control = [&](DWORD ex_style, const wchar_t* window_class, const wchar_t* text,
-                     DWORD style, int left, int top, int control_width,
-                     int control_height, ControlId id, HFONT font) {
-    HWND made = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style,
-                                left, top, control_width, control_height, window_,
-                                reinterpret_cast<HMENU>(INT_PTR{id}), instance, nullptr);
+  // Creation order is tab order; ApplyDpi places them.
+  for (const ControlLayout& entry : kWindowLayout.controls) {
+    const ControlKind kind = KindOf(entry.control);
+    const std::wstring caption = entry.caption != nullptr ? Wide(entry.caption) : L"";
+    HWND made = CreateWindowExW(kind.ex_style, kind.window_class,
+                                entry.caption != nullptr ? caption.c_str() : nullptr,
+                                WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
+                                reinterpret_cast<HMENU>(INT_PTR{kind.id}), instance, nullptr);
     if (made == nullptr) throw std::runtime_error("a control could not be created");
-    if (font != nullptr) SendMessageW(made, WM_SETFONT, WPARAM(font), FALSE);
-    return made;
-  };
-  auto image = [&](int left, ControlId id) {
-    HWND made = control(0, L"STATIC", nullptr, SS_ICON | SS_NOTIFY, left, 144, 32, 32,
-                        id, nullptr);
-    SendMessageW(made, STM_SETICON, WPARAM(creature_), 0);
+    switch (entry.control) {
+      case Control::kImage1: Image1 = made; break;
+      case Control::kImage2: Image2 = made; break;
+      case Control::kButton1: Button1 = made; break;
+      case Control::kMemo1: Memo1 = made; break;
+      case Control::kButton2: Button2 = made; break;
+      case Control::kButton3: Button3 = made; break;
+      case Control::kEdit1: Edit1 = made; break;
+    }
+  }
+  for (HWND image : {Image1, Image2}) {
     static_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::ImageProc)));
-    return made;
-  };
-
-  // Creation order is tab order.
-  Image1 = image(8, kImage1);
-  Image2 = image(216, kImage2);  // its two rightmost, transparent columns are cut off
-  Button1 = control(0, L"BUTTON", L"Compress", WS_TABSTOP | BS_PUSHBUTTON, 8, 8, 73, 25,
-                    kButton1, form_font_);
-  Memo1 = control(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
-                  WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 8, 40, 233,
-                  97, kMemo1, form_font_);
+        image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::ImageProc)));
+  }
   edit_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       Memo1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::MemoProc)));
   SetWindowTextW(Memo1, Wide(WithCrLf(kMemoFirstLines)).c_str());
-  Button2 = control(0, L"BUTTON", L"Extract", WS_TABSTOP | BS_PUSHBUTTON, 88, 8, 73, 25,
-                    kButton2, form_font_);
-  Button3 = control(0, L"BUTTON", L"Exit", WS_TABSTOP | BS_PUSHBUTTON, 168, 8, 73, 25,
-                    kButton3, form_font_);
-  Edit1 = control(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
-                  WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, 48, 148, 158, 21, kEdit1,
-                  banner_font_);
+
+  const UINT dpi = GetDpiForWindow(window_);
+  ApplyDpi(dpi);
+  const SIZE fitted = FrameSize(dpi);
+  if (fitted.cx != frame.cx || fitted.cy != frame.cy) {
+    SetWindowPos(window_, nullptr, 0, 0, fitted.cx, fitted.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+HWND TForm1::ControlOf(Control control) const {
+  switch (control) {
+    case Control::kImage1: return Image1;
+    case Control::kImage2: return Image2;
+    case Control::kButton1: return Button1;
+    case Control::kMemo1: return Memo1;
+    case Control::kButton2: return Button2;
+    case Control::kButton3: return Button3;
+    case Control::kEdit1: return Edit1;
+  }
+  return nullptr;
+}
+
+void TForm1::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  const WindowLayout layout = ScaledLayout(int(dpi));
+  // The controls let go of the old fonts and icons before they are freed.
+  const HFONT old_fonts[] = {form_font_, banner_font_};
+  const HICON old_icons[] = {creature_, big_icon_, small_icon_};
+  form_font_ = FormFont(layout.form_font_pixels);
+  banner_font_ = BannerFont(layout.banner_font_pixels);
+  // The icon resources hold the drawings at several sizes; the system
+  // picks the one that fits.
+  creature_ = LoadIconAt(instance_, MAKEINTRESOURCEW(IDI_CREATURE), layout.icon_size);
+  big_icon_ = LoadIconAt(instance_, L"MAINICON", GetSystemMetricsForDpi(SM_CXICON, dpi));
+  small_icon_ =
+      LoadIconAt(instance_, L"MAINICON", GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+  if (big_icon_ != nullptr) SendMessageW(window_, WM_SETICON, ICON_BIG, LPARAM(big_icon_));
+  if (small_icon_ != nullptr) {
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, LPARAM(small_icon_));
+  }
+
+  for (const ControlLayout& entry : layout.controls) {
+    HWND control = ControlOf(entry.control);
+    switch (entry.font) {
+      case ControlFont::kForm: SendMessageW(control, WM_SETFONT, WPARAM(form_font_), TRUE); break;
+      case ControlFont::kBanner:
+        SendMessageW(control, WM_SETFONT, WPARAM(banner_font_), TRUE);
+        break;
+      case ControlFont::kNone: SendMessageW(control, STM_SETICON, WPARAM(creature_), 0); break;
+    }
+    // After the icon, which resizes its control.
+    const Place& place = entry.place;
+    SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  for (HFONT font : old_fonts) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  for (HICON icon : old_icons) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
 }
 
 int TForm1::Run() {
@@ -272,6 +363,16 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DROPFILES:
       Guarded([this, wparam] { WMDropFiles(reinterpret_cast<HDROP>(wparam)); });
       return 0;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the system's rectangle keeps
+      // the window where the user put it, at the new size.
+      const RECT suggested = *reinterpret_cast<const RECT*>(lparam);
+      Guarded([this, wparam] { ApplyDpi(HIWORD(wparam)); });
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
       // A read-only memo keeps the white of a text field.
       if (reinterpret_cast<HWND>(lparam) == Memo1) {

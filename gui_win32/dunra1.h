@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "app/form_behaviour.h"
+#include "app/window_layout.h"
 #include "gui_win32/win32_report_memo.h"
 
 namespace dunra {
-
-inline constexpr int kClientWidth = 246;
-inline constexpr int kClientHeight = 176;
 
 class TForm1 {
  public:
@@ -34,6 +32,8 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   HWND Handle() const { return window_; }
+  // The DPI the window is laid out for.
+  UINT Dpi() const { return dpi_; }
   // Shows the window centred and runs the message loop until the window
   // is closed; returns the loop's exit code.
   int Run();
@@ -66,6 +66,11 @@ class TForm1 {
                                    LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void BuildLayout(HINSTANCE instance);
+  // Fonts, icons and control places for `dpi`; the window's own size is
+  // the caller's.
+  void ApplyDpi(UINT dpi);
+  void ReleaseDrawingObjects();
+  HWND ControlOf(Control control) const;
   void SetBannerText(std::string_view text);
   // Runs an event handler; what it throws is shown like a failed start.
   template <typename Handler>
@@ -74,10 +79,14 @@ class TForm1 {
   void Release();
 
   HWND window_ = nullptr;
+  HINSTANCE instance_ = nullptr;
+  UINT dpi_ = kDefaultDpi;
   bool running_ = false;  // inside Run's message loop
   HFONT form_font_ = nullptr;
   HFONT banner_font_ = nullptr;
   HICON creature_ = nullptr;
+  HICON big_icon_ = nullptr;
+  HICON small_icon_ = nullptr;
   MessageBoxService& message_box_;
   std::unique_ptr<Win32ReportMemo> report_memo_;
   std::unique_ptr<FormBehaviour> behaviour_;

@@ -49,6 +49,58 @@ std::string TextOf(HWND control) {
   return Utf8(text);
 }
 
+int FontPixelsOf(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  return -font.lfHeight;
+}
+
+// The width of the icon an image control shows; 0 for none.
+int IconSizeOf(HWND image) {
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(image, STM_GETICON, 0, 0));
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return 0;
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  return bitmap.bmWidth;
+}
+
+// Every control's place and caption, and the fonts, as the shared layout
+// gives them at `dpi`.
+void ExpectControlsAt(const TForm1& form, UINT dpi) {
+  const WindowLayout layout = ScaledLayout(int(dpi));
+  const struct {
+    HWND control;
+    Control in_layout;
+  } controls[] = {
+      {form.Image1, Control::kImage1}, {form.Image2, Control::kImage2},
+      {form.Button1, Control::kButton1}, {form.Memo1, Control::kMemo1},
+      {form.Button2, Control::kButton2}, {form.Button3, Control::kButton3},
+      {form.Edit1, Control::kEdit1},
+  };
+  for (const auto& entry : controls) {
+    const ControlLayout& expected = layout.Of(entry.in_layout);
+    SCOPED_TRACE(int(entry.in_layout));
+    const RECT rect = ClientRectOf(entry.control);
+    const Place& place = expected.place;
+    EXPECT_EQ(rect.left, place.left);
+    EXPECT_EQ(rect.top, place.top);
+    EXPECT_EQ(rect.right - rect.left, place.width);
+    EXPECT_EQ(rect.bottom - rect.top, place.height);
+    if (expected.caption != nullptr) {
+      EXPECT_EQ(TextOf(entry.control), expected.caption);
+    }
+    if (expected.font == ControlFont::kForm) {
+      EXPECT_EQ(FontPixelsOf(entry.control), layout.form_font_pixels);
+    } else if (expected.font == ControlFont::kBanner) {
+      EXPECT_EQ(FontPixelsOf(entry.control), layout.banner_font_pixels);
+    }
+  }
+}
+
 class Win32FormTest : public testing::Test {
  protected:
   Services services;
@@ -61,37 +113,18 @@ TEST_F(Win32FormTest, BuildsTheFixedLayoutHidden) {
   EXPECT_FALSE(IsWindowVisible(form.Handle()));
   EXPECT_EQ(TextOf(form.Handle()), "Dunra");
 
+  EXPECT_EQ(form.Dpi(), GetDpiForWindow(form.Handle()));
+  const WindowLayout layout = ScaledLayout(int(form.Dpi()));
   RECT client;
   GetClientRect(form.Handle(), &client);
-  EXPECT_EQ(client.right, kClientWidth);
-  EXPECT_EQ(client.bottom, kClientHeight);
+  EXPECT_EQ(client.right, layout.client_width);
+  EXPECT_EQ(client.bottom, layout.client_height);
+  ExpectControlsAt(form, form.Dpi());
   const LONG_PTR style = GetWindowLongPtrW(form.Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_TRUE(style & WS_SYSMENU);
   EXPECT_FALSE(style & (WS_MAXIMIZEBOX | WS_THICKFRAME));
-
-  const struct {
-    HWND control;
-    RECT rect;  // left, top, right, bottom
-    const char* text;
-  } controls[] = {
-      {form.Image1, {8, 144, 40, 176}, ""},
-      {form.Image2, {216, 144, 248, 176}, ""},
-      {form.Button1, {8, 8, 81, 33}, "Compress"},
-      {form.Memo1, {8, 40, 241, 137}, "* Dunra *\r\n\r\n"},
-      {form.Button2, {88, 8, 161, 33}, "Extract"},
-      {form.Button3, {168, 8, 241, 33}, "Exit"},
-      {form.Edit1, {48, 148, 206, 169}, ""},
-  };
-  for (const auto& expected : controls) {
-    SCOPED_TRACE(expected.text);
-    const RECT rect = ClientRectOf(expected.control);
-    EXPECT_EQ(rect.left, expected.rect.left);
-    EXPECT_EQ(rect.top, expected.rect.top);
-    EXPECT_EQ(rect.right, expected.rect.right);
-    EXPECT_EQ(rect.bottom, expected.rect.bottom);
-    EXPECT_EQ(TextOf(expected.control).rfind(expected.text, 0), 0u);
-  }
+  EXPECT_EQ(TextOf(form.Memo1).rfind("* Dunra *\r\n\r\n", 0), 0u);
 
   // The memo: read-only, no scroll bars, wrapping; the banner takes no
   // focus and no input.
@@ -106,6 +139,31 @@ TEST_F(Win32FormTest, BuildsTheFixedLayoutHidden) {
   EXPECT_EQ(GetNextDlgTabItem(form.Handle(), form.Memo1, FALSE), form.Button2);
   EXPECT_EQ(GetNextDlgTabItem(form.Handle(), form.Button2, FALSE), form.Button3);
   EXPECT_EQ(GetNextDlgTabItem(form.Handle(), form.Button3, FALSE), form.Button1);
+}
+
+// Moved to a monitor of 144 DPI, the window takes the system's rectangle
+// and scales every control, font and icon; back at 96 DPI it is as before.
+TEST_F(Win32FormTest, ADpiChangeTakesTheSuggestedRectangleAndRescales) {
+  TForm1 form(instance, services.Get(), {});
+  for (UINT dpi : {144u, 96u}) {
+    SCOPED_TRACE(dpi);
+    const WindowLayout layout = ScaledLayout(int(dpi));
+    RECT suggested{100, 50, 100 + layout.client_width, 50 + layout.client_height};
+    AdjustWindowRectExForDpi(&suggested, DWORD(GetWindowLongPtrW(form.Handle(), GWL_STYLE)),
+                             FALSE, 0, dpi);
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    EXPECT_EQ(window.left, suggested.left);
+    EXPECT_EQ(window.top, suggested.top);
+    EXPECT_EQ(window.right, suggested.right);
+    EXPECT_EQ(window.bottom, suggested.bottom);
+    EXPECT_EQ(form.Dpi(), dpi);
+    ExpectControlsAt(form, dpi);
+    for (HWND image : {form.Image1, form.Image2}) {
+      EXPECT_EQ(IconSizeOf(image), layout.icon_size);
+    }
+  }
 }
 
 TEST_F(Win32FormTest, ControlsReachTheirHandlers) {

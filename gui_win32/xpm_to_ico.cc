@@ -1,10 +1,13 @@
 // Build tool: turns a 32x32 XPM drawing of at most 16 colours (and "None"
-// for transparent pixels) into a 16-colour .ico for the resource script.
+// for transparent pixels) into a .ico for the resource script: the drawing
+// itself as a 16-colour image, and 32-bit images at the sizes of other
+// DPIs, for the system to pick from.
 //   xpm_to_ico DRAWING.xpm ICON.ico
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -80,23 +83,42 @@ void Put32(std::string& out, uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out += char((value >> shift) & 0xFF);
 }
 
-// One image: a 4-bit colour bitmap and the 1-bit transparency mask, both
-// bottom-up, behind a BITMAPINFOHEADER whose height counts both.
-std::string IconFile(const Drawing& drawing) {
-  const int colour_stride = ((drawing.width * 4 + 31) / 32) * 4;
-  const int mask_stride = ((drawing.width + 31) / 32) * 4;
-  std::string image;
+void PutHeader(std::string& image, int size, int bits, uint32_t data_size, int colours) {
   Put32(image, 40);
-  Put32(image, uint32_t(drawing.width));
-  Put32(image, uint32_t(drawing.height * 2));
-  Put16(image, 1);  // planes
-  Put16(image, 4);  // bits a pixel
+  Put32(image, uint32_t(size));
+  Put32(image, uint32_t(size * 2));  // the colour bitmap and the mask
+  Put16(image, 1);                   // planes
+  Put16(image, uint16_t(bits));
   Put32(image, 0);  // no compression
-  Put32(image, uint32_t((colour_stride + mask_stride) * drawing.height));
+  Put32(image, data_size);
   Put32(image, 0);
   Put32(image, 0);
-  Put32(image, 16);  // colours used
+  Put32(image, uint32_t(colours));
   Put32(image, 0);
+}
+
+// The 1-bit transparency mask, bottom-up.
+std::string Mask(int size, const std::vector<bool>& transparent) {
+  const int stride = ((size + 31) / 32) * 4;
+  std::string mask;
+  for (int y = size - 1; y >= 0; --y) {
+    std::string row(stride, '\0');
+    for (int x = 0; x < size; ++x) {
+      if (transparent[y * size + x]) row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    mask += row;
+  }
+  return mask;
+}
+
+// The drawing as it is: a 4-bit colour bitmap and the mask, both
+// bottom-up, behind a BITMAPINFOHEADER whose height counts both.
+std::string PalettedImage(const Drawing& drawing) {
+  const int size = drawing.width;
+  const int colour_stride = ((size * 4 + 31) / 32) * 4;
+  const int mask_stride = ((size + 31) / 32) * 4;
+  std::string image;
+  PutHeader(image, size, 4, uint32_t((colour_stride + mask_stride) * size), 16);
   for (int i = 0; i < 16; ++i) {
     const uint32_t rgb = i < int(drawing.palette.size()) ? drawing.palette[i] : 0;
     image += char(rgb & 0xFF);
@@ -104,37 +126,97 @@ std::string IconFile(const Drawing& drawing) {
     image += char((rgb >> 16) & 0xFF);
     image += char(0);
   }
-  for (int y = drawing.height - 1; y >= 0; --y) {
+  std::vector<bool> transparent;
+  for (int y = size - 1; y >= 0; --y) {
     std::string row(colour_stride, '\0');
-    for (int x = 0; x < drawing.width; ++x) {
-      const int index = drawing.pixels[y * drawing.width + x];
+    for (int x = 0; x < size; ++x) {
+      const int index = drawing.pixels[y * size + x];
       const int nibble = index < 0 ? 0 : index;
       row[x / 2] = char(row[x / 2] | (x % 2 == 0 ? nibble << 4 : nibble));
     }
     image += row;
   }
-  for (int y = drawing.height - 1; y >= 0; --y) {
-    std::string row(mask_stride, '\0');
-    for (int x = 0; x < drawing.width; ++x) {
-      if (drawing.pixels[y * drawing.width + x] < 0) {
-        row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+  for (int index : drawing.pixels) transparent.push_back(index < 0);
+  return image + Mask(size, transparent);
+}
+
+// The drawing at `size` pixels: blown up by whole pixels to a common
+// multiple of both sizes, so that its hard edges survive, then averaged
+// down by equal blocks. Sizes that are a multiple of the drawing's come out
+// as plain pixel copies.
+std::string ScaledImage(const Drawing& drawing, int size) {
+  const int source = drawing.width;
+  const int common = std::lcm(source, size);
+  const int blow_up = common / source;
+  const int block = common / size;
+  std::string pixels;  // BGRA, bottom-up
+  std::vector<bool> transparent(size_t(size) * size);
+  for (int y = size - 1; y >= 0; --y) {
+    for (int x = 0; x < size; ++x) {
+      uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+      for (int by = 0; by < block; ++by) {
+        for (int bx = 0; bx < block; ++bx) {
+          const int sx = (x * block + bx) / blow_up;
+          const int sy = (y * block + by) / blow_up;
+          const int index = drawing.pixels[sy * source + sx];
+          if (index < 0) continue;
+          const uint32_t rgb = drawing.palette[index];
+          red += (rgb >> 16) & 0xFF;
+          green += (rgb >> 8) & 0xFF;
+          blue += rgb & 0xFF;
+          alpha += 255;
+        }
       }
+      const uint64_t opaque = alpha / 255;  // opaque pixels in the block
+      const uint64_t area = uint64_t(block) * block;
+      if (opaque == 0) {
+        pixels += std::string(4, '\0');
+        transparent[size_t(y) * size + x] = true;
+        continue;
+      }
+      // Colour over the opaque part only: no dark fringe from transparency.
+      pixels += char((blue + opaque / 2) / opaque);
+      pixels += char((green + opaque / 2) / opaque);
+      pixels += char((red + opaque / 2) / opaque);
+      pixels += char((alpha + area / 2) / area);
     }
-    image += row;
   }
+  const std::string mask = Mask(size, transparent);
+  std::string image;
+  PutHeader(image, size, 32, uint32_t(pixels.size() + mask.size()), 0);
+  return image + pixels + mask;
+}
+
+// 16 and 32 pixels at 100% to 200% of 96 DPI.
+constexpr int kScaledSizes[] = {16, 20, 24, 40, 48, 64};
+
+std::string IconFile(const Drawing& drawing) {
+  struct Entry {
+    int size;
+    int colours;
+    int bits;
+    std::string image;
+  };
+  std::vector<Entry> entries{{drawing.width, 16, 4, PalettedImage(drawing)}};
+  for (int size : kScaledSizes) entries.push_back({size, 0, 32, ScaledImage(drawing, size)});
   std::string file;
   Put16(file, 0);
   Put16(file, 1);  // an icon
-  Put16(file, 1);  // one image
-  file += char(drawing.width);
-  file += char(drawing.height);
-  file += char(16);
-  file += char(0);
-  Put16(file, 1);
-  Put16(file, 4);
-  Put32(file, uint32_t(image.size()));
-  Put32(file, 6 + 16);
-  return file + image;
+  Put16(file, uint16_t(entries.size()));
+  uint32_t offset = uint32_t(6 + 16 * entries.size());
+  for (const Entry& entry : entries) {
+    file += char(entry.size);
+    file += char(entry.size);
+    file += char(entry.colours);
+    file += char(0);
+    Put16(file, 1);
+    Put16(file, uint16_t(entry.bits));
+    Put32(file, uint32_t(entry.image.size()));
+    Put32(file, offset);
+    offset += uint32_t(entry.image.size());
+  }
+  for (const Entry& entry : entries) file += entry.image;
+  return file;
 }
 
 }  // namespace

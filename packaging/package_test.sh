@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, unpacks it into a scratch
-# root and checks what the desktop, the menus and man will read; then
-# starts the unpacked program once, offscreen, in a home of its own, and
-# checks that its per-user entry neither hides nor doubles the menu entry.
+# Builds the Debian package from a build folder, has Debian's checker read
+# it, unpacks it into a scratch root and checks what the desktop, the menus
+# and man will read; then, in a home of its own, installs the unpacked
+# files as the package's triggers would, starts the program once offscreen
+# and checks that the desktop still opens ".dun" files with the package's
+# entry; removes the files and checks that nothing names the missing
+# program.
 # Usage: package_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$(readlink -f "$1")
 app_id=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_lib.sh"
-require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man
+require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
+  lintian hardening-check xdg-mime gio update-mime-database update-desktop-database
 make_scratch_folder
 fail() { echo "debian package: $*"; exit 1; }
 
@@ -22,14 +26,30 @@ for library in libc6 libstdc++6 libqt6widgets6; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+# Debian's own checker: not one error or warning.
+lintian --fail-on error,warning "$deb" \
+  >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian refused the package"; }
+
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 share=$root/usr/share
-for file in bin/dunra bin/dun.ico bin/dun share/man/man1/dunra.1 share/man/man1/dun.1 \
+for file in lib/dunra/dunra lib/dunra/dun.ico bin/dun share/man/man1/dunra.1.gz \
+    share/man/man1/dun.1.gz share/doc/dunra/copyright share/doc/dunra/changelog.gz \
     share/bash-completion/completions/dun share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/mime/packages/dunra.xml; do
   [ -s "$root/usr/$file" ] || fail "not in the package: /usr/$file"
 done
+[ "$(readlink -f "$root/usr/bin/dunra")" = "$root/usr/lib/dunra/dunra" ] ||
+  fail "/usr/bin/dunra does not lead to /usr/lib/dunra/dunra"
+[ ! -e "$root/usr/bin/dun.ico" ] || fail "an icon among the commands"
+# Only a build with Debian's flags (the package preset) can pass; the C
+# library's start files of Debian 12 carry no control-flow marks, so no
+# program here can show them.
+if grep -qx 'DUNRA_DEBIAN_BUILD_FLAGS:BOOL=ON' "$build/CMakeCache.txt"; then
+  hardening-check --quiet --nocfprotection "$root/usr/bin/dun" "$root/usr/lib/dunra/dunra" ||
+    fail "hardening-check"
+fi
+
 for size in 16 24 32 48 64 128 256; do
   for icon in apps/dunra mimetypes/application-x-dunra-compressed; do
     png=$share/icons/hicolor/${size}x$size/$icon.png
@@ -56,27 +76,52 @@ comment() { xmllint --xpath "string(//*[local-name()='comment'][$1])" "$mime"; }
 [ "$(comment "@xml:lang='ja'")" = "Dunra圧縮ﾌｧｲﾙ" ] || fail "no Japanese comment"
 
 for page in dunra dun; do
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page.1: $warnings"
 done
 
-# One start of the installed program, in a home of its own.
+# The installed files as the package's triggers leave them, seen by a
+# desktop of a private home under an English locale.
 use_private_home
-export XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=/etc/xdg QT_QPA_PLATFORM=offscreen
-"$root/usr/bin/dunra" >"$work/dunra.log" 2>&1 &
+export XDG_DATA_DIRS=$share:/usr/share XDG_CONFIG_DIRS=/etc/xdg QT_QPA_PLATFORM=offscreen \
+  GIO_USE_VFS=local LC_ALL=C.UTF-8 LANGUAGE=en PATH=$root/usr/bin:$PATH
+update-mime-database "$share/mime"
+update-desktop-database "$share/applications"
+type=application/x-dunra-compressed
+[ "$(xdg-mime query default $type)" = "$app_id.desktop" ] || fail "the package's entry is not the default"
+
+# One start of the installed program, through its command.
+dunra >"$work/dunra.log" 2>&1 &
 pids+=($!)
 user_apps=$XDG_DATA_HOME/applications
-wait_for 300 test -s "$user_apps/dunra.desktop" ||
-  { cat "$work/dunra.log"; fail "the start wrote no per-user entry"; }
+registry=$XDG_DATA_HOME/dunra/registry.reg
+wait_for 300 grep -qs "$type" "$XDG_DATA_HOME/mime/mime.cache" ||
+  { cat "$work/dunra.log"; fail "the start did not register the type"; }
+wait_for 100 grep -qs 'DefaultIcon' "$registry" || fail "the start wrote no icon location"
 kill "${pids[0]}"
-# A per-user file of the system entry's name would replace it in menus;
-# a visible one of another name would show Dunra twice.
-[ ! -e "$user_apps/$app_id.desktop" ] || fail "the per-user entry hides the menu entry"
-for user_entry in "$user_apps"/*.desktop; do
-  grep -qx 'NoDisplay=true' "$user_entry" || fail "$(basename "$user_entry") shows in menus"
-done
-grep -qF "$root/usr/bin/dunra" "$user_apps/dunra.desktop" ||
-  fail "the per-user entry does not open with the installed program"
+icon=$(grep -A1 -F '[HKEY_CLASSES_ROOT\DUN_auto_file\DefaultIcon]' "$registry" |
+  sed -n 's/^@="\(.*\),0"$/\1/p')
+[ "$icon" = "$root/usr/lib/dunra/dun.ico" ] && [ -s "$icon" ] ||
+  fail "the registered icon location names no dun.ico: '$icon'"
+# A per-user entry would take the default from the package's entry, and
+# outlive it.
+[ -z "$(ls -A "$user_apps" 2>/dev/null | grep '\.desktop$')" ] ||
+  fail "a per-user entry: $(ls "$user_apps")"
+[ "$(xdg-mime query default $type)" = "$app_id.desktop" ] ||
+  fail "after a start the default is $(xdg-mime query default $type)"
+merged=$XDG_DATA_HOME/mime/${type}.xml
+english=$(xmllint --xpath "string(//*[local-name()='comment'][not(@xml:lang)])" "$merged")
+[ "$english" = "Dunra compressed file" ] || fail "the per-user type's comment is '$english'"
+
+# The package removed: nothing names the missing program.
+rm -rf "$root"
+default=$(xdg-mime query default $type)
+[ -z "$default" ] || fail "xdg-mime still names $default"
+touch "$work/x.dun"
+opened=$(gio open "$work/x.dun" 2>&1) && fail "gio opened x.dun with a removed program"
+! grep -q "\.desktop" <<<"$(gio mime $type)" || fail "gio still names an entry: $(gio mime $type)"
+! grep -q 'dunra\.desktop\|/dunra' <<<"$opened" || fail "gio open: $opened"
+
 # The README's way back: nothing of the registration stays.
 bash "$(dirname "${BASH_SOURCE[0]}")/../scripts/unregister.sh" >/dev/null
 left=$(find "$XDG_DATA_HOME" -path '*/mime/*' -prune -o \( -name 'dunra*' -o -name '*dunra-compressed*' \) -print)

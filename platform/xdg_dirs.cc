@@ -25,6 +25,20 @@ std::string XdgDataHome(const Environment& env) {
   return WithoutTrailingSlashes(home) + "/.local/share";
 }
 
+std::vector<std::string> XdgDataDirs(const Environment& env) {
+  std::vector<std::string> dirs;
+  const std::string list = env.Variable("XDG_DATA_DIRS").value_or("");
+  for (size_t start = 0; start <= list.size();) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    if (dir.starts_with('/')) dirs.push_back(WithoutTrailingSlashes(dir));
+    start = end + 1;
+  }
+  if (dirs.empty()) dirs = {"/usr/local/share", "/usr/share"};
+  return dirs;
+}
+
 void MakeFolders(FileSystem& fs, const std::string& folder) {
   if (folder.empty()) return;
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {

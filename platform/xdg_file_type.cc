@@ -99,6 +99,15 @@ void Refresh(FileSystem& fs, ToolRunner& tools, bool needed, const std::string& 
   failures.push_back(failure);
 }
 
+std::string TranslatedComments(const DesktopFileType& type) {
+  std::string lines;
+  for (const auto& [language, text] : type.translated_comments) {
+    lines += "    <comment xml:lang=\"" + XmlEscaped(language) + "\">" + XmlEscaped(text) +
+             "</comment>\n";
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string MimeIconName(const std::string& mime_type) {
@@ -122,22 +131,25 @@ std::string DesktopExecLine(const std::string& program_path) {
   return line;
 }
 
-std::string MimePackageText(const XdgFileType& type) {
+std::string MimePackageText(const DesktopFileType& type) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
          "  <mime-type type=\"" + XmlEscaped(type.mime_type) + "\">\n"
-         "    <comment>" + XmlEscaped(type.comment) + "</comment>\n"
+         "    <comment>" + XmlEscaped(type.comment) + "</comment>\n" +
+         TranslatedComments(type) +
          "    <icon name=\"" + XmlEscaped(MimeIconName(type.mime_type)) + "\"/>\n"
          "    <glob pattern=\"" + XmlEscaped(type.glob) + "\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
 }
 
-std::string DesktopEntryText(const XdgFileType& type) {
-  // Kept out of menus: the entry exists to open the type.
+std::string DesktopEntryText(const DesktopFileType& type) {
+  // Kept out of menus: the entry exists to open the type. TryExec makes
+  // desktops pass over it once the program is gone.
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=" + DesktopValue(type.application_name) + "\n"
+         "TryExec=" + DesktopValue(type.program_path) + "\n"
          "Exec=" + DesktopValue(DesktopExecLine(type.program_path)) + "\n"
          "Icon=" + DesktopValue(MimeIconName(type.mime_type)) + "\n"
          "MimeType=" + DesktopValue(type.mime_type) + ";\n"
@@ -145,38 +157,65 @@ std::string DesktopEntryText(const XdgFileType& type) {
          "NoDisplay=true\n";
 }
 
-std::string MimePackagePath(const std::string& data_home, const XdgFileType& type) {
+std::string MimePackagePath(const std::string& data_home, const DesktopFileType& type) {
   return data_home + "/mime/packages/" + type.application_id + ".xml";
 }
 
-std::string DesktopEntryPath(const std::string& data_home, const XdgFileType& type) {
+std::string DesktopEntryPath(const std::string& data_home, const DesktopFileType& type) {
   return data_home + "/applications/" + type.application_id + ".desktop";
 }
 
-std::string IconPath(const std::string& data_home, const XdgFileType& type) {
+std::string IconPath(const std::string& data_home, const DesktopFileType& type) {
   return data_home + "/icons/hicolor/32x32/mimetypes/" + MimeIconName(type.mime_type) +
          ".png";
 }
 
-std::string RefreshOwedPath(const std::string& data_home, const XdgFileType& type,
+std::string RefreshOwedPath(const std::string& data_home, const DesktopFileType& type,
                             const std::string& tool) {
   return data_home + "/" + type.application_id + "/" + tool + ".owed";
 }
 
+std::string InstalledEntryPath(FileSystem& fs, const std::vector<std::string>& data_dirs,
+                               const DesktopFileType& type) {
+  if (type.installed_entry_id.empty()) return "";
+  try {
+    const std::optional<FileIdentity> program = fs.LookUp(type.program_path).identity;
+    if (!program) return "";
+    for (const std::string& dir : data_dirs) {
+      const std::string entry = dir + "/applications/" + type.installed_entry_id + ".desktop";
+      if (!fs.Exists(entry)) continue;
+      const std::string command = ExtractFilePath(dir) + "bin/" + type.application_id;
+      if (fs.LookUp(command).identity == program) return entry;
+    }
+  } catch (const FileError&) {
+    // Unreadable: taken as no installed entry, as before there was one.
+  }
+  return "";
+}
+
 std::vector<std::string> RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
                                              const std::string& data_home,
-                                             const XdgFileType& type) {
+                                             const std::vector<std::string>& data_dirs,
+                                             const DesktopFileType& type) {
   const std::string package = MimePackagePath(data_home, type);
   const std::string entry = DesktopEntryPath(data_home, type);
   WriteIfChanged(fs, IconPath(data_home, type), type.icon_png);
   const bool package_changed = WriteIfChanged(fs, package, Bytes(MimePackageText(type)));
-  const bool entry_changed = WriteIfChanged(fs, entry, Bytes(DesktopEntryText(type)));
+  const bool installed = !InstalledEntryPath(fs, data_dirs, type).empty();
+  bool entry_changed = false;
+  if (!installed) {
+    entry_changed = WriteIfChanged(fs, entry, Bytes(DesktopEntryText(type)));
+  } else if (fs.Exists(entry)) {
+    fs.RemoveFile(entry);
+    entry_changed = true;
+  }
   std::vector<std::string> failures;
   for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
     const bool mime = tool == std::string_view("update-mime-database");
     const std::string folder = data_home + (mime ? "/mime" : "/applications");
     const bool needed = mime ? package_changed || IsStale(fs, folder + "/mime.cache", package)
-                             : entry_changed || IsStale(fs, folder + "/mimeinfo.cache", entry);
+                             : entry_changed ||
+                                   (!installed && IsStale(fs, folder + "/mimeinfo.cache", entry));
     Refresh(fs, tools, needed, tool, folder, RefreshOwedPath(data_home, type, tool),
             failures);
   }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 
+#include "platform/fake_environment.h"
 #include "platform/fake_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/xdg_dirs.h"
 
 namespace dunra {
 namespace {
@@ -29,22 +32,28 @@ class FakeToolRunner : public ToolRunner {
   ToolResult result = ToolResult::kSucceeded;
 };
 
-XdgFileType SampleType() {
-  return XdgFileType{
+DesktopFileType SampleType() {
+  return DesktopFileType{
       .mime_type = "application/x-sample",
       .glob = "*.smp",
       .comment = "Sample <&> file",
+      .translated_comments = {{"ja", "見本"}},
       .application_id = "sample",
       .application_name = "Sample",
       .program_path = "/opt/sample app/sample",
       .icon_png = {0x89, 'P', 'N', 'G'},
+      .installed_entry_id = "org.example.Sample",
   };
 }
 
 class XdgFileTypeTest : public ::testing::Test {
  protected:
+  static void WriteWithFolders(const std::filesystem::path& path, const std::string& content) {
+    std::filesystem::create_directories(path.parent_path());
+    WriteWholeFile(path, content);
+  }
   std::vector<std::string> Register() {
-    return RegisterXdgFileType(fs_, tools_, data_home_, type_);
+    return RegisterXdgFileType(fs_, tools_, data_home_, data_dirs_, type_);
   }
   std::string Read(const std::string& path) { return Text(real_.ReadFile(path, 1 << 20)); }
   ino_t Inode(const std::string& path) {
@@ -57,7 +66,8 @@ class XdgFileTypeTest : public ::testing::Test {
   FakeFileSystem fs_{real_};
   FakeToolRunner tools_;
   const std::string data_home_ = dir_ / "data";
-  XdgFileType type_ = SampleType();
+  std::vector<std::string> data_dirs_ = {dir_ / "other/share", dir_ / "usr/share"};
+  DesktopFileType type_ = SampleType();
 };
 
 TEST_F(XdgFileTypeTest, WritesPackageEntryAndIconThenRefreshesBothDatabases) {
@@ -67,6 +77,7 @@ TEST_F(XdgFileTypeTest, WritesPackageEntryAndIconThenRefreshesBothDatabases) {
             "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
             "  <mime-type type=\"application/x-sample\">\n"
             "    <comment>Sample &lt;&amp;&gt; file</comment>\n"
+            "    <comment xml:lang=\"ja\">見本</comment>\n"
             "    <icon name=\"application-x-sample\"/>\n"
             "    <glob pattern=\"*.smp\"/>\n"
             "  </mime-type>\n"
@@ -75,6 +86,7 @@ TEST_F(XdgFileTypeTest, WritesPackageEntryAndIconThenRefreshesBothDatabases) {
             "[Desktop Entry]\n"
             "Type=Application\n"
             "Name=Sample\n"
+            "TryExec=/opt/sample app/sample\n"
             "Exec=\"/opt/sample app/sample\" %f\n"
             "Icon=application-x-sample\n"
             "MimeType=application/x-sample;\n"
@@ -143,7 +155,45 @@ TEST_F(XdgFileTypeTest, AFileThatCannotBeWrittenIsAnError) {
   fs_.FailAt(FaultStep::kMakeFolder, 0, EACCES);  // folders go through the seam too
   EXPECT_THROW(Register(), FileError);
   WriteWholeFile(dir_ / "blocked", "a file where a folder belongs");
-  EXPECT_THROW((void)RegisterXdgFileType(fs_, tools_, dir_ / "blocked", type_), FileError);
+  EXPECT_THROW((void)RegisterXdgFileType(fs_, tools_, dir_ / "blocked", {}, type_), FileError);
+}
+
+// An installed copy: <prefix>/bin/sample links to the program, and
+// <prefix>/share/applications holds the package's entry.
+TEST_F(XdgFileTypeTest, AnInstalledEntryOfTheSameProgramStaysTheDefault) {
+  const std::string prefix = dir_ / "usr";
+  WriteWithFolders(prefix + "/lib/sample/sample", "program");
+  std::filesystem::create_directories(prefix + "/bin");
+  ASSERT_EQ(::symlink("../lib/sample/sample", (prefix + "/bin/sample").c_str()), 0);
+  WriteWithFolders(prefix + "/share/applications/org.example.Sample.desktop", "[Desktop Entry]\n");
+
+  // Run from elsewhere (a build folder), the per-user entry opens that copy.
+  type_.program_path = dir_ / "build/sample";
+  WriteWithFolders(type_.program_path, "another copy");
+  Register();
+  EXPECT_TRUE(InstalledEntryPath(fs_, data_dirs_, type_).empty());
+  EXPECT_TRUE(real_.Exists(DesktopEntryPath(data_home_, type_)));
+
+  // The installed copy's start takes that entry away, and refreshes once.
+  type_.program_path = prefix + "/lib/sample/sample";
+  tools_.runs.clear();
+  Register();
+  EXPECT_EQ(InstalledEntryPath(fs_, data_dirs_, type_),
+            prefix + "/share/applications/org.example.Sample.desktop");
+  EXPECT_FALSE(real_.Exists(DesktopEntryPath(data_home_, type_)));
+  EXPECT_TRUE(real_.Exists(MimePackagePath(data_home_, type_)));
+  const std::vector<std::vector<std::string>> expected = {
+      {"update-desktop-database", dir_ / "data/applications"}};
+  EXPECT_EQ(tools_.runs, expected);
+  tools_.runs.clear();
+  Register();
+  EXPECT_TRUE(tools_.runs.empty());
+
+  // An entry whose prefix holds another program is not ours.
+  data_dirs_ = {dir_ / "other/share"};
+  WriteWithFolders(dir_ / "other/share/applications/org.example.Sample.desktop", "");
+  WriteWithFolders(dir_ / "other/bin/sample", "not our program");
+  EXPECT_TRUE(InstalledEntryPath(fs_, data_dirs_, type_).empty());
 }
 
 TEST(DesktopExecLineTest, QuotesThePathAsTheExecKeyNeeds) {
@@ -157,10 +207,26 @@ TEST(DesktopExecLineTest, QuotesThePathAsTheExecKeyNeeds) {
 }
 
 TEST(DesktopEntryTextTest, EscapesTheExecLineAgainAsAStringValue) {
-  XdgFileType type = SampleType();
+  DesktopFileType type = SampleType();
   type.program_path = "/a\\b/dunra";
   // \ becomes \\ for the quoting, and each of those \\ for the file.
   EXPECT_NE(DesktopEntryText(type).find("Exec=\"/a\\\\\\\\b/dunra\" %f\n"), std::string::npos);
+}
+
+TEST(XdgDataDirsTest, TakesTheAbsoluteFoldersInOrderElseTheDefaults) {
+  const std::vector<std::string> defaults = {"/usr/local/share", "/usr/share"};
+  const std::map<std::string, std::vector<std::string>> cases = {
+      {"/opt/x/share/:/usr/share", {"/opt/x/share", "/usr/share"}},
+      {"relative:/a::/b/", {"/a", "/b"}},
+      {"", defaults},
+      {"relative", defaults},
+  };
+  for (const auto& [value, dirs] : cases) {
+    FakeEnvironment env;
+    env.variables = {{"XDG_DATA_DIRS", value}};
+    EXPECT_EQ(XdgDataDirs(env), dirs) << value;
+  }
+  EXPECT_EQ(XdgDataDirs(FakeEnvironment{}), defaults);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Dunra needs. Idempotent: returns at once
 # when everything is present.
-# Usage: install-deps.sh [run|all]
+# Usage: install-deps.sh [run|package|all]
 #   run: what building and running the two programs needs;
+#   package: that, and what building the Debian package needs;
 #   all (default): that, and every tool the tests, fuzzing, benchmarks,
 #   the package and the Windows build need.
 set -euo pipefail
@@ -15,6 +16,10 @@ run_packages=(
   # scripts/run.sh's display check (xdpyinfo); the desktop's databases that
   # the start-up registration refreshes
   x11-utils shared-mime-info desktop-file-utils
+)
+package_packages=(
+  # dpkg-buildflags and dpkg-shlibdeps
+  dpkg-dev
 )
 test_packages=(
   # tests, fuzzing, benchmarks
@@ -32,21 +37,22 @@ test_packages=(
   groff-base
   # the completion test sources bash-completion's helpers
   bash-completion
-  # the Debian package and its checks
-  dpkg-dev appstream libxml2-utils man-db
+  # the Debian package's checks (hardening-check comes with devscripts)
+  lintian devscripts appstream libxml2-utils man-db
   # the README's screenshot (scripts/screenshot.sh)
   imagemagick
   # the Windows build: cross compiler, the Wine loader that runs its tests,
   # and GoogleTest's sources to build for it
   g++-mingw-w64-x86-64 wine64 wine googletest
-  # the Windows distributable (scripts/windows-dist.sh)
-  zip unzip
+  # the Windows distributable and its installer (scripts/windows-dist.sh)
+  zip unzip msitools wixl
 )
 
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
-  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|package|all]" >&2; exit 2 ;;
 esac
 
 missing=()

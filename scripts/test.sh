@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: the normal
-# build, the sanitizer build, the Windows build under Wine and bounded
-# fuzz runs. Each build is a CMake workflow preset (configure, build, test).
+# build, the sanitizer build, the Debian package, the Windows build under
+# Wine and bounded fuzz runs. Each build is a CMake workflow preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,6 +10,10 @@ for preset in debug asan; do
   echo "=== $preset ==="
   cmake --workflow --preset "$preset"
 done
+
+echo "=== package (the Debian package as shipped, and its test) ==="
+cmake --workflow --preset package >/dev/null
+ctest --preset package
 
 echo "=== windows-debug (tests under Wine) ==="
 windows_status=0

@@ -1,59 +1,50 @@
 #!/usr/bin/env bash
-# Builds the Windows release (preset `windows`) and packs
-# dist/dunra-windows-x64.zip: dunra.exe, dun.exe, dun.ico and a short
-# read-me.
+# Builds the Windows release (preset `windows`) and writes, into dist/:
+#   dunra-windows-x64.msi  the per-user installer;
+#   dunra-windows-x64.zip  the same programs to keep in a folder of one's
+#                          own: dunra.exe, dun.exe, dun.ico, unregister.cmd
+#                          and a short read-me.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build/windows
 cmake --preset windows >/dev/null
-targets=(dun)
-for target in dunra dunra_win32_icons; do
-  if ninja -C "$build" -t query "$target" >/dev/null 2>&1; then
-    targets+=("$target")
-  fi
-done
-cmake --build --preset windows --target "${targets[@]}"
+cmake --build --preset windows --target dun dunra dunra_win32_icons dunra_msi
+
+mkdir -p dist
+cp "$build/packaging/windows/dunra.msi" dist/dunra-windows-x64.msi
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp "$build/cli/dun.exe" "$stage/"
-if [ -f "$build/gui_win32/dunra.exe" ]; then
-  cp "$build/gui_win32/dunra.exe" "$stage/"
-else
-  echo "windows-dist.sh: no dunra.exe in this build; packing dun.exe alone" >&2
-fi
-
-# dun.ico, the registered icon location beside the program: the Windows
-# build draws it from the same picture as the Linux build, whose copy
-# serves when the window is not part of this build.
-ico=
-for candidate in "$build/gui_win32/dun.ico" build/*/gui_qt/dun.ico; do
-  if [ -f "$candidate" ]; then ico=$candidate; break; fi
-done
-if [ -z "$ico" ]; then
-  echo "windows-dist.sh: no dun.ico built" >&2
-  exit 1
-fi
-cp "$ico" "$stage/dun.ico"
-
-# CR LF line ends: the read-me is opened in Notepad.
+cp "$build/cli/dun.exe" "$build/gui_win32/dunra.exe" "$build/gui_win32/dun.ico" "$stage/"
+# CR LF line ends: Notepad and cmd read them.
+sed 's/$/\r/' packaging/windows/unregister.cmd >"$stage/unregister.cmd"
 sed 's/$/\r/' > "$stage/README.txt" <<'TEXT'
 Dunra for Windows (64-bit)
 
-dunra.exe  the window: click Compress or Extract, drop a file onto it,
-           or open a .dun file with it. Each start registers the .dun
-           file type for this folder's dunra.exe and dun.ico.
-dun.exe    the same from a command prompt: "dun file.txt" writes file.dun,
-           "dun -d file.dun" restores file.txt; "dun --help" lists the rest.
-dun.ico    the icon of .dun files.
+dunra.exe       the window: click Compress or Extract, drop a file onto it,
+                or open a .dun file with it.
+dun.exe         the same from a command prompt: "dun file.txt" writes
+                file.dun, "dun -d file.dun" restores file.txt; "dun --help"
+                lists the rest.
+dun.ico         the icon of .dun files.
+unregister.cmd  removes the .dun file type again (see below).
 
-Keep the three files together in one folder. Nothing is installed and no
-setting is kept; a file is at most 16 MB, and most files above 2 MB cannot
-be compressed by this format.
+Keep the files together in one folder. Nothing is installed, but each start
+of dunra.exe registers the .dun file type for you (in the registry under
+HKEY_CURRENT_USER\Software\Classes: .dun and DUN_auto_file), pointing at
+this folder's dunra.exe and dun.ico. Before you delete or move the folder,
+run unregister.cmd to remove that registration; your files stay.
+
+To install Dunra instead (Start menu, "Compress with Dunra" on every file,
+uninstall from Settings), use dunra-windows-x64.msi; it needs no
+administrator.
+
+A file is at most 16 MB, and most files above 2 MB cannot be compressed by
+this format.
 TEXT
 
-mkdir -p dist
 rm -f dist/dunra-windows-x64.zip
-(cd "$stage" && zip -q -X "$OLDPWD/dist/dunra-windows-x64.zip" ./*.exe dun.ico README.txt)
+(cd "$stage" && zip -q -X "$OLDPWD/dist/dunra-windows-x64.zip" ./*.exe dun.ico unregister.cmd README.txt)
 unzip -l dist/dunra-windows-x64.zip
+ls -l dist/dunra-windows-x64.msi

@@ -5,13 +5,15 @@
 # area is 246 x 176, Compress opens the system's dialog whose chosen file is
 # compressed, clicking Exit ends the program with status 0, the four
 # registry values read back afterwards, and a ".DUN" argument extracts.
-# Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT.png]
-#   WINE_RUN is cmake/wine-run.sh; with SCREENSHOT the screen after the
-#   compress is written there.
+# Then with the prefix's DPI at 144 the client area is 369 x 264 and the
+# buttons sit at their scaled places.
+# Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT_FOLDER]
+#   WINE_RUN is cmake/wine-run.sh; with SCREENSHOT_FOLDER the window after
+#   a compress is written there as dunra-96dpi.png and dunra-144dpi.png.
 set -euo pipefail
 wine_run=$(readlink -f "$1")
 dunra=$(readlink -f "$2")
-screenshot=${3:+$(readlink -f "$(dirname "$3")")/$(basename "$3")}
+screenshots=${3:+$(mkdir -p "$3" && readlink -f "$3")}
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 require_tools Xvfb xdotool xwininfo
 make_scratch_folder /tmp/dunra-win32-e2e.XXXX
@@ -41,9 +43,16 @@ start_dunra() {
   [ -n "$window" ] || { cat "$work/dunra.log"; fail "no window titled Dunra"; }
 }
 
-# Clicks Exit (73 x 25 at 168, 8 of the client area) and expects status 0.
+# Clicks the middle of a place (left top width height) of the client area.
+click_at() {
+  xdotool mousemove --window "$window" $(($1 + $3 / 2)) $(($2 + $4 / 2)) click 1
+}
+
+# Clicks Exit (73 x 25 at 168, 8 of the client area, or its place given)
+# and expects status 0.
 click_exit() {
-  xdotool mousemove --window "$window" $((168 + 36)) $((8 + 12)) click 1
+  [ $# -gt 0 ] || set -- 168 8 73 25
+  click_at "$@"
   local status=0
   timeout 30 tail --pid="$dunra_pid" -f /dev/null || fail "Exit did not end the program"
   wait "$dunra_pid" || status=$?
@@ -62,14 +71,20 @@ actual=$(od -An -tx1 -v "$work/files/a.dun" | tr -s ' \n' ' ' | sed 's/^ //; s/ 
 
 # 2. The client area: Wine's X window for a decorated window is its client
 # area; without a window manager nothing is added around it.
-geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+client_area() {
+  xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+geometry=$(client_area)
 [ "$geometry" = "246x176" ] || fail "client area $geometry, expected 246x176"
 
-if [ -n "$screenshot" ]; then
-  sleep 1.2  # the banner's COMPRESSED!
-  import -window "$window" "$screenshot"
-  echo "screenshot: $screenshot"
-fi
+# The window once the banner shows COMPRESSED!, written as NAME.
+screenshot() {
+  [ -n "$screenshots" ] || return 0
+  sleep 1.2  # a picture only: no test waits on it
+  import -window "$window" "$screenshots/$1"
+  echo "screenshot: $screenshots/$1"
+}
+screenshot dunra-96dpi.png
 
 # 3. Compress opens the system's dialog titled Compress; the path typed
 # into it is compressed.
@@ -107,4 +122,26 @@ start_dunra "$(windows_path "$work/files/b.DUN")"
 wait_for 100 test -s "$work/files/b.txt" || fail "no b.txt"
 cmp "$work/files/a.txt" "$work/files/b.txt" || fail "b.txt differs from a.txt"
 click_exit
+
+# 7. At 144 DPI the program lays itself out half as large again: client
+# area 369 x 264, Exit at 252, 12 (110 x 38); a click on Compress at
+# 12, 12 opens its dialog.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  fail "cannot set the prefix's DPI"
+WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
+head -c 500 /dev/zero | tr '\0' 'B' >"$work/files/d.txt"
+start_dunra "$(windows_path "$work/files/d.txt")"
+wait_for 100 test -s "$work/files/d.dun" || fail "no d.dun at 144 DPI"
+geometry=$(client_area)
+[ "$geometry" = "369x264" ] || fail "client area $geometry at 144 DPI, expected 369x264"
+screenshot dunra-144dpi.png
+click_at 12 12 110 38
+dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compress$' | head -n1) ||
+  true
+[ -n "$dialog" ] || fail "no dialog titled Compress at 144 DPI"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+xdotool key Escape
+timeout 30 bash -c 'while xdotool search --onlyvisible --name "^Compress$" >/dev/null; do sleep 0.1; done' ||
+  fail "the dialog did not close"
+click_exit 252 12 110 38
 echo "PASS"

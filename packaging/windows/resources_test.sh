@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Windows programs carry a manifest (resource type 24) and version
+# information (type 16) with what Windows reads from them.
+# Usage: resources_test.sh VERSION DUNRA_EXE DUN_EXE
+set -euo pipefail
+version=$1
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Resource types of the file's top directory, as decimal numbers.
+resource_types() {
+  x86_64-w64-mingw32-objdump -p "$1" |
+    sed -n '/The .rsrc Resource Directory/,$p' |
+    sed -n 's/^0[0-9a-f]*   Entry: ID: 0x\([0-9a-f]*\),.*/\1/p' |
+    while read -r hex; do echo $((16#$hex)); done
+}
+
+check() {
+  local exe=$1 name=$2 description=$3
+  shift 3
+  local types
+  types=$(resource_types "$exe" | tr '\n' ' ')
+  [[ " $types" == *" 16 "* ]] || fail "$name: no version information (types: $types)"
+  [[ " $types" == *" 24 "* ]] || fail "$name: no manifest (types: $types)"
+  local text wide
+  text=$(strings -a "$exe")
+  wide=$(strings -a -el "$exe")
+  for wanted in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' "$@"; do
+    grep -qF -- "$wanted" <<<"$text" || fail "$name: the manifest lacks $wanted"
+  done
+  for pair in "ProductName=Dunra" "ProductVersion=$version" "FileVersion=$version" \
+              "OriginalFilename=$name" "FileDescription=$description"; do
+    # The key and its value are consecutive strings of the resource.
+    grep -A1 -xF -- "${pair%%=*}" <<<"$wide" | tail -n1 | grep -qxF -- "${pair#*=}" ||
+      fail "$name: version information lacks ${pair%%=*} = ${pair#*=}"
+  done
+  echo "ok: $name"
+}
+
+# dunra.exe's two icons hold their drawing at 32 and six other sizes each.
+icon_images=$(x86_64-w64-mingw32-objdump -p "$2" |
+  sed -n '/The .rsrc Resource Directory/,$p' |
+  sed -n '/^0[0-9a-f]*   Entry: ID: 0x000003,/{n;s/.*IDs: \([0-9]*\).*/\1/p;q}')
+[ "$icon_images" = 14 ] || fail "dunra.exe holds ${icon_images:-no} icon images, expected 14"
+
+check "$2" dunra.exe "Dunra: compress and restore .dun files" \
+  'Microsoft.Windows.Common-Controls' '<dpiAwareness' 'PerMonitorV2'
+check "$3" dun.exe "dun: Dunra on the command line"
+echo PASS
