@@ -9,7 +9,7 @@
 #include "platform/win32_program_path.h"
 #include "platform/win32_text.h"
 
-namespace dunra::cli::testing {
+namespace dunra::test_util {
 namespace fs = std::filesystem;
 namespace {
 
@@ -81,4 +81,4 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   return result;
 }
 
-}  // namespace dunra::cli::testing
+}  // namespace dunra::test_util
