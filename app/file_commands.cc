@@ -1,5 +1,8 @@
 #include "app/file_commands.h"
 
+#include <new>
+#include <ostream>
+
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/reports.h"
@@ -17,12 +20,40 @@ void ShowFailure(MessageBoxService& box, const char* text) {
   }
 }
 
+// Why the exception being handled was thrown, for a person to read.
+std::string CurrentReason() {
+  try {
+    throw;
+  } catch (const FileError& e) {
+    return e.path().empty() ? e.what() : e.path() + ": " + e.what();
+  } catch (const std::bad_alloc&) {
+    return "not enough memory";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
 }  // namespace
 
 FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo,
                            MessageBoxService& box, CommandAnimation& animation,
-                           Trash& trash)
-    : fs_(fs), trash_(trash), memo_(memo), box_(box), animation_(animation) {}
+                           Trash& trash, std::ostream* diagnostics)
+    : fs_(fs),
+      trash_(trash),
+      memo_(memo),
+      box_(box),
+      animation_(animation),
+      diagnostics_(diagnostics) {}
+
+// Called from a handler: says why on the terminal, then shows the box.
+void FileCommands::Fail(const std::string& path, const char* box_text) {
+  if (diagnostics_ != nullptr) {
+    *diagnostics_ << "dunra: " << path << ": " << CurrentReason() << std::endl;
+  }
+  ShowFailure(box_, box_text);
+}
 
 void FileCommands::Compress(const std::string& path) {
   try {
@@ -32,7 +63,7 @@ void FileCommands::Compress(const std::string& path) {
     animation_.compressFrame = 1;
     animation_.idleDelay = 7;
   } catch (...) {
-    ShowFailure(box_, kCompressFailedText);
+    Fail(path, kCompressFailedText);
   }
 }
 
@@ -44,7 +75,7 @@ void FileCommands::Extract(const std::string& path) {
     animation_.extractFrame = 1;
     animation_.idleDelay = 3;
   } catch (...) {
-    ShowFailure(box_, kExtractFailedText);
+    Fail(path, kExtractFailedText);
   }
 }
 

@@ -7,6 +7,7 @@
 #ifndef DUNRA_APP_FILE_COMMANDS_H_
 #define DUNRA_APP_FILE_COMMANDS_H_
 
+#include <ostream>
 #include <string>
 
 #include "app/command_animation.h"
@@ -23,8 +24,11 @@ inline constexpr char kFileErrorCaption[] = "File Error";
 
 class FileCommands {
  public:
+  // diagnostics (the terminal, or null) is told why each command failed:
+  // the box says only that it did.
   FileCommands(FileSystem& fs, ReportMemo& memo, MessageBoxService& box,
-               CommandAnimation& animation, Trash& trash);
+               CommandAnimation& animation, Trash& trash,
+               std::ostream* diagnostics = nullptr);
 
   // Compresses path to its ".dun" name beside it; on success the memo
   // shows the compress report, then compressFrame = 1 and idleDelay = 7.
@@ -34,11 +38,14 @@ class FileCommands {
   void Extract(const std::string& path);
 
  private:
+  void Fail(const std::string& path, const char* box_text);
+
   FileSystem& fs_;
   Trash& trash_;
   ReportMemo& memo_;
   MessageBoxService& box_;
   CommandAnimation& animation_;
+  std::ostream* diagnostics_;
 };
 
 }  // namespace dunra

@@ -8,16 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
 #include "commands/compress.h"
-#include "platform/fake_file_system.h"
 #include "app/fake_message_box.h"
 #include "app/fake_report_memo.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/fake_trash.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
@@ -82,7 +86,7 @@ class FileCommandsTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FakeReportMemo memo_;
   FakeMessageBox box_;
   CommandAnimation animation_;
@@ -210,18 +214,156 @@ TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
   }
 }
 
+// The box says only that the command failed; the terminal hears why.
 TEST_F(FileCommandsTest, AFileThatCannotBeTrashedStaysAndTheCommandFails) {
   trash_.refusal = EACCES;
+  std::ostringstream diagnostics;
+  FileCommands commands(fs_, memo_, box_, animation_, trash_, &diagnostics);
   dir_.Write("notes.dun", kNotes);
   dir_.Write("notes.txt", "edited since");
   dir_.Write("a.txt", "ABBBBC");
   dir_.Write("a.dun", "the older a.dun");
   const auto before = Snapshot();
-  commands_.Extract(dir_ / "notes.dun");
+  commands.Extract(dir_ / "notes.dun");
   ExpectFailureBox("Extractできなかった");
-  commands_.Compress(dir_ / "a.txt");
+  commands.Compress(dir_ / "a.txt");
   ExpectFailureBox("Compressできなかった");
   EXPECT_TRUE(Snapshot() == before);
+  const std::string said = diagnostics.str();
+  for (const char* output : {"notes.txt", "a.dun"}) {
+    EXPECT_NE(said.find("'" + (dir_ / output) + "'"), std::string::npos) << said;
+  }
+  EXPECT_NE(said.find("Permission denied"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
+// Every content the folder and the trash hold, in any file.
+std::set<std::vector<uint8_t>> AllContents(const TempFolder& dir, const TempFolder& trash) {
+  std::set<std::vector<uint8_t>> contents;
+  for (const TempFolder* folder : {&dir, &trash}) {
+    for (const std::string& name : folder->Names()) contents.insert(folder->Read(name));
+  }
+  return contents;
+}
+
+// A lookup of the output that fails for another reason than "no such
+// file" must not pass for "nothing there": either the older file reaches
+// the trash or the command fails and keeps it.
+TEST_F(FileCommandsTest, AFailedLookUpNeverReplacesAnOlderFileUnseen) {
+  const std::vector<uint8_t> fresh = Compressed("ABBBBC", "txt");
+  for (const bool one_step : {true, false}) {
+    FaultInjectingFileSystem fs(real_);
+    if (!one_step) fs.LackOneStepReplace();
+    FileCommands commands{fs, memo_, box_, animation_, trash_};
+    // Each lookup in turn, the one of the checks before writing included.
+    for (int skip = 0; skip < 4; ++skip) {
+      SCOPED_TRACE((one_step ? "one step, lookup " : "trash first, lookup ") +
+                   std::to_string(skip));
+      dir_.Write("a.txt", "ABBBBC");
+      dir_.Write("a.dun", "the older a.dun");
+      trash_.trashed.clear();
+      memo_.text = "the previous report";
+      animation_ = kBefore;
+      fs.FailAt(FaultStep::kLookUp, skip, EIO);
+      commands.Compress(dir_ / "a.txt");
+      fs.ClearFaults();
+      if (box_.shown.empty()) {
+        EXPECT_EQ(dir_.Read("a.dun"), fresh);
+        ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / "a.dun"});
+        EXPECT_EQ(trash_.folder.Read("0"), BytesOf("the older a.dun"));
+        std::filesystem::remove(trash_.folder / "0");
+      } else {
+        ExpectFailureBox(kCompressFailedText);
+        EXPECT_EQ(dir_.Read("a.dun"), BytesOf("the older a.dun"));
+        EXPECT_TRUE(trash_.trashed.empty());
+      }
+      EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt"}));
+    }
+  }
+}
+
+// Whenever the trash or a rename acts, the output's name holds a whole
+// file, the older one or the new one.
+TEST_F(FileCommandsTest, TheOutputsNameNeverHoldsNothing) {
+  const std::vector<uint8_t> fresh = Compressed("ABBBBC", "txt");
+  std::vector<std::vector<uint8_t>> seen;
+  const auto look = [&] {
+    seen.push_back(std::filesystem::exists(dir_ / "a.dun") ? dir_.Read("a.dun")
+                                                            : BytesOf("<nothing>"));
+  };
+  trash_.before_move = [&](const std::string&) { look(); };
+  fs_.BeforeNextRename(look);
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("a.dun", "the older a.dun");
+  commands_.Compress(dir_ / "a.txt");
+  ASSERT_TRUE(box_.shown.empty());
+  ASSERT_EQ(seen.size(), 2u);
+  for (const std::vector<uint8_t>& content : seen) {
+    EXPECT_TRUE(content == BytesOf("the older a.dun") || content == fresh)
+        << std::string(content.begin(), content.end());
+  }
+}
+
+// Another program that saves over the output while the command runs does
+// not lose its save: whatever the name held when it was replaced goes to
+// the trash.
+TEST_F(FileCommandsTest, AFileSavedInBetweenGoesToTheTrash) {
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("a.dun", "the older a.dun");
+  fs_.BeforeNextRename([&] {
+    dir_.Write("saving", "saved in between");
+    std::filesystem::rename(dir_ / "saving", dir_ / "a.dun");
+  });
+  commands_.Compress(dir_ / "a.txt");
+  ASSERT_TRUE(box_.shown.empty());
+  EXPECT_EQ(dir_.Read("a.dun"), Compressed("ABBBBC", "txt"));
+  ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / "a.dun"});
+  EXPECT_EQ(trash_.folder.Read("0"), BytesOf("saved in between"));
+}
+
+// A program ended by SIGTERM while the older file goes to the trash
+// loses neither it nor the new one: the temporary-file cleanup removes
+// no file that holds the only copy of anything.
+TEST_F(FileCommandsTest, TerminatedWhileTrashingLosesNothing) {
+  const std::vector<uint8_t> fresh = Compressed("ABBBBC", "txt");
+  for (const bool one_step : {true, false}) {
+    SCOPED_TRACE(one_step ? "one step" : "trash first");
+    dir_.Write("a.txt", "ABBBBC");
+    dir_.Write("a.dun", "the older a.dun");
+    const auto compress_until_terminated = [&] {
+      FaultInjectingFileSystem fs(real_);
+      if (!one_step) fs.LackOneStepReplace();
+      trash_.before_move = [](const std::string&) { std::raise(SIGTERM); };
+      FileCommands commands{fs, memo_, box_, animation_, trash_};
+      commands.Compress(dir_ / "a.txt");
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(compress_until_terminated(), ::testing::KilledBySignal(SIGTERM), "");
+    const auto contents = AllContents(dir_, trash_.folder);
+    EXPECT_TRUE(contents.contains(fresh));
+    EXPECT_TRUE(contents.contains(BytesOf("the older a.dun")));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "a.dun"));
+    for (const std::string& name : dir_.Names()) {
+      if (name != "a.txt" && name != "a.dun") std::filesystem::remove(dir_ / name);
+    }
+    for (const std::string& name : trash_.folder.Names()) {
+      std::filesystem::remove(trash_.folder / name);
+    }
+  }
+}
+
+// The trash refuses, and the older file cannot even take its name back:
+// the command fails, the name holds the new file and the older one stays
+// under its temporary name, which nothing removes.
+TEST_F(FileCommandsTest, ATrashRefusalThatCannotBeUndoneKeepsBothFiles) {
+  dir_.Write("a.txt", "ABBBBC");
+  dir_.Write("a.dun", "the older a.dun");
+  trash_.refusal = EACCES;
+  fs_.FailAt(FaultStep::kRename, 1, EIO);
+  commands_.Compress(dir_ / "a.txt");
+  ExpectFailureBox(kCompressFailedText);
+  EXPECT_EQ(dir_.Read("a.dun"), Compressed("ABBBBC", "txt"));
+  EXPECT_TRUE(AllContents(dir_, trash_.folder).contains(BytesOf("the older a.dun")));
 }
 
 TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {

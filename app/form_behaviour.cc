@@ -22,7 +22,8 @@ FormBehaviour::FormBehaviour(const FormServices& services, ReportMemo& memo,
       commands_(std::make_unique<FileCommands>(services_.file_system, memo,
                                                services_.message_box,
                                                services_.animation,
-                                               services_.trash)) {}
+                                               services_.trash,
+                                               services_.diagnostics)) {}
 
 FormBehaviour::~FormBehaviour() = default;
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct FormServices {
   std::function<void()> register_file_type;
   // Where the commands put an older output of other content.
   Trash& trash;
+  // Told why a command failed (the terminal); null: silent.
+  std::ostream* diagnostics = nullptr;
 };
 
 inline constexpr int kTimerIntervalMs = 100;

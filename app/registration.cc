@@ -23,9 +23,13 @@ void Note(const RegistrationTargets& targets, const std::string& text) {
   if (targets.diagnostics != nullptr) *targets.diagnostics << "dunra: " << text << '\n';
 }
 
+// Without the lock, a start that rewrites the store from an older reading
+// can undo another's values; the rewrites end once the values stay.
+constexpr int kMaxUnlockedRewrites = 100;
+
 // Two starts at once (a file manager opening two files) would otherwise
 // rewrite the store and run the desktop's refreshers side by side. Without
-// the lock the registration still runs: it only loses the serialisation.
+// the lock the registration still runs, rewriting until the values stay.
 std::unique_ptr<HeldLock> LockRegistration(const RegistrationTargets& targets) {
   if (targets.locks == nullptr || targets.lock_path.empty()) return nullptr;
   try {
@@ -61,6 +65,17 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
   registry.WriteString("", IconLocation(program_path));
 }
 
+bool HoldsFileTypeRegistration(RegistryStore& registry, const std::string& program_path) {
+  const std::string type = std::string("\\") + kDunClassName;
+  const auto holds = [&](const std::string& key, const std::string& data) {
+    return registry.HoldsString(RegistryRoot::kClassesRoot, key, "", data);
+  };
+  return holds(std::string("\\") + kDunExtension, kDunClassName) &&
+         holds(type, kDunTypeDescription) &&
+         holds(type + "\\shell\\open\\command", OpenCommand(program_path)) &&
+         holds(type + "\\DefaultIcon", IconLocation(program_path));
+}
+
 RegistrationError::RegistrationError(const std::string& value_name)
     : std::runtime_error("'" + value_name + "' の設定に失敗しました") {}
 
@@ -77,6 +92,29 @@ void RegisterFileTypeValues(RegistryStore& registry, const std::string& program_
     throw RegistrationError(error.value_name());
   }
 }
+
+namespace {
+
+void RegisterValuesUnlocked(const RegistrationTargets& targets,
+                            const std::string& program_path) {
+  for (int rewrite = 1;; ++rewrite) {
+    const bool last = rewrite == kMaxUnlockedRewrites;
+    try {
+      // Only the last try's failure is the one to tell.
+      RegisterFileTypeValues(targets.registry, program_path,
+                             last ? targets.diagnostics : nullptr);
+      if (HoldsFileTypeRegistration(targets.registry, program_path)) return;
+    } catch (const RegistrationError&) {
+      if (last) throw;
+    }
+    if (last) {
+      Note(targets, "cannot register the file type: other writers keep replacing its values");
+      throw RegistrationError("");
+    }
+  }
+}
+
+}  // namespace
 
 DesktopFileType DunDesktopFileType(const std::string& program_path,
                                    std::span<const uint8_t> icon_png) {
@@ -96,7 +134,12 @@ DesktopFileType DunDesktopFileType(const std::string& program_path,
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,
                       std::span<const uint8_t> icon_png) {
   const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
-  RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
+  const bool lock_wanted = targets.locks != nullptr && !targets.lock_path.empty();
+  if (lock || !lock_wanted) {
+    RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
+  } else {
+    RegisterValuesUnlocked(targets, program_path);
+  }
   if (targets.desktop == nullptr) return;
   std::vector<std::string> refresh_failures;
   try {

@@ -35,6 +35,9 @@ std::string IconLocation(const std::string& program_path);
 // before stays.
 void WriteFileTypeRegistration(RegistryStore& registry, const std::string& program_path);
 
+// Whether the store holds the four values now.
+bool HoldsFileTypeRegistration(RegistryStore& registry, const std::string& program_path);
+
 // The desktop's view of the same type.
 DesktopFileType DunDesktopFileType(const std::string& program_path,
                                    std::span<const uint8_t> icon_png);

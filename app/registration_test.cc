@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -202,6 +206,50 @@ TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {
   EXPECT_THROW(RegisterFileType(targets, "/opt/dunra", {}), RegistrationError);
   EXPECT_EQ(diagnostics.str(), "dunra: cannot register the file type: " +
                                    (dir_ / "dunra/registry.reg") + ": Not a directory\n");
+}
+
+// Starts whose lock cannot be taken rewrite the store side by side; each
+// must still end with the four values in place.
+TEST_F(RegistrationTest, StartsWithoutTheLockAllEndWithTheFourValues) {
+  class RefusedLocks : public FileLocks {
+   public:
+    std::unique_ptr<HeldLock> Lock(const std::string& path) override {
+      throw FileError(path, EACCES);
+    }
+  };
+  constexpr int kStarts = 8;
+  constexpr int kRounds = 10;
+  const std::string program = "/opt/dunra/bin/dunra";
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    std::filesystem::remove_all(dir_ / "dunra");
+    std::vector<pid_t> children;
+    for (int start = 0; start < kStarts; ++start) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        PosixFileSystem fs;
+        FileRegistryStore store(fs, dir_ / "dunra/registry.reg");
+        RefusedLocks locks;
+        RegistrationTargets targets{store, nullptr, &locks, dir_ / "dunra/registration.lock"};
+        try {
+          RegisterFileType(targets, program, {});
+        } catch (...) {
+          ::_exit(1);
+        }
+        ::_exit(0);
+      }
+      children.push_back(child);
+    }
+    int failed = 0;
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(HoldsFileTypeRegistration(store_, program)) << StoreText();
+  }
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ class DunRunner {
   // True when the file succeeded; otherwise its failure has been printed.
   bool Run(const std::string& file) {
     try {
+      // Left as written, a pattern matched nothing.
+      if (env_.expand_wildcards && HasWildcard(file)) throw FileError(file, ENOENT);
       RunCommand(file);
       return true;
     } catch (const CommandError& e) {
@@ -67,6 +69,9 @@ class DunRunner {
     return false;
   }
 
+  // Outputs whose flush is left to SyncDeferred, to be named if it fails.
+  const std::vector<std::string>& written() const { return written_; }
+
  private:
   void RunCommand(const std::string& file) {
     CheckCompressedName(file);
@@ -89,9 +94,15 @@ class DunRunner {
   bool IsStdin(const std::string& file) const { return file == "-"; }
 
   // Asked only after a failure: a folder refuses to be read as a file.
+  // A regular file, or nothing, is told by its entry without opening it.
   bool IsFolder(const std::string& file) {
     if (IsStdin(file)) return false;
     try {
+      const FileEntry entry = env_.fs.LookUp(file);
+      if (entry.kind == FileEntry::Kind::kNone || entry.kind == FileEntry::Kind::kRegular ||
+          !entry.identity) {
+        return false;
+      }
       env_.fs.ReadFile(file, 0);
     } catch (const FileError& e) {
       return e.error_number() == EISDIR;
@@ -290,6 +301,7 @@ class DunRunner {
 
   void ReportDone(const std::string& file, const CommandResult& result,
                   bool compressed) {
+    if (result.output_path != kStdoutName) written_.push_back(result.output_path);
     switch (options_.verbosity) {
       case Verbosity::kQuiet:
         return;
@@ -315,6 +327,7 @@ class DunRunner {
   // decoded into pages already in place.
   CompressBuffers compress_buffers_;
   ExtractBuffers extract_buffers_;
+  std::vector<std::string> written_;
 };
 
 bool WritesCompressedDataToStdout(const Options& options) {
@@ -345,7 +358,7 @@ bool FlushOut(DunEnvironment& env) {
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   const ParsedCommandLine parsed =
-      ParseCommandLine(argc, argv, env.stdin_is_terminal);
+      ParseCommandLine(argc, argv, env.stdin_is_terminal, env.expand_wildcards);
   const Options& options = parsed.options;
   if (!parsed.usage_error.empty()) {
     env.err << "dun: " << parsed.usage_error << "\n"
@@ -374,7 +387,14 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   try {
     env.fs.SyncDeferred();
   } catch (const FileError& e) {
-    env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    // The flush covers whole file systems: any output may be the one lost.
+    for (const std::string& output : runner.written()) {
+      env.err << "dun: " << DisplayedName(output)
+              << ": cannot flush to disk: " << e.what() << '\n';
+    }
+    if (runner.written().empty()) {
+      env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';
+    }
     all_ok = false;
   }
   env.err.flush();

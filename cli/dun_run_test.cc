@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 
@@ -39,7 +39,7 @@ class DunRunTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   int stdin_fd_ = -1;
   int stdout_fd_ = -1;
   bool stdout_is_terminal_ = false;
@@ -120,7 +120,9 @@ TEST_F(DunRunTest, NewOutputsAreFlushedTogetherAndAFailedFlushFails) {
   real_.RemoveFile(dir_ / "b.dun");
   fs_.FailAt(FaultStep::kSyncDeferred);
   EXPECT_EQ(Run({dir_ / "a.txt", dir_ / "b.txt"}), kExitFailure);
-  EXPECT_EQ(err_.str(), "dun: cannot flush the outputs to disk: Input/output error\n");
+  // Each output is named: any may be the one not on disk.
+  EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.dun") + ": cannot flush to disk: Input/output error\n"
+                        "dun: " + (dir_ / "b.dun") + ": cannot flush to disk: Input/output error\n");
   EXPECT_EQ(dir_.Read("a.dun"), kCompressedAbbbbc);
 }
 

@@ -40,7 +40,7 @@ set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
-  if(name MATCHES "_test(_util)?\\.(h|cc)$" OR name MATCHES "^fake_"
+  if(name MATCHES "_test(_util)?\\.(h|cc)$" OR name MATCHES "^(fake_|fault_injecting_)"
      OR path MATCHES "^(fuzz|bench)/")
     set(${out} TRUE PARENT_SCOPE)
   else()

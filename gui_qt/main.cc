@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
                                     dunra::DunIconPng());
           },
       .trash = trash,
+      .diagnostics = &std::cerr,
   };
   return dunra::RunDunra(services,
                          dunra::StartArguments(given, dunra::ProgramArguments(argc, argv),

@@ -1,21 +1,17 @@
 #include "gui_qt/private_toolkit_settings.h"
 
-#include <QDir>
 #include <QSettings>
+#include <QString>
 
 namespace dunra {
 
-PrivateToolkitSettings::PrivateToolkitSettings()
-    : folder_(QDir::tempPath() + QStringLiteral("/dunra-settings-XXXXXX")) {
-  // Without a temporary folder, a path below a file: nothing can be read
-  // there or created.
-  const QString path =
-      folder_.isValid() ? folder_.path() : QStringLiteral("/dev/null");
+PrivateToolkitSettings::PrivateToolkitSettings() {
+  const QString below_a_file = QStringLiteral("/dev/null");
   for (const QSettings::Format format :
        {QSettings::NativeFormat, QSettings::IniFormat}) {
     for (const QSettings::Scope scope :
          {QSettings::UserScope, QSettings::SystemScope}) {
-      QSettings::setPath(format, scope, path);
+      QSettings::setPath(format, scope, below_a_file);
     }
   }
 }

@@ -1,12 +1,11 @@
 // The program reads no settings and keeps nothing between runs, but the
 // toolkit's file dialog reads and writes its history and last folder in the
-// user's settings. While an instance lives, the toolkit's settings of every
-// scope live in a temporary folder of this run's own, removed with it.
-// Create it before the application object, and only one at a time.
+// user's settings. An instance points the toolkit's settings of every scope
+// at a path below a file, where nothing can be read or created: no folder
+// of its own, so none is left behind by a signal. Create it before the
+// application object.
 #ifndef DUNRA_GUI_QT_PRIVATE_TOOLKIT_SETTINGS_H_
 #define DUNRA_GUI_QT_PRIVATE_TOOLKIT_SETTINGS_H_
-
-#include <QTemporaryDir>
 
 namespace dunra {
 
@@ -15,9 +14,6 @@ class PrivateToolkitSettings {
   PrivateToolkitSettings();
   PrivateToolkitSettings(const PrivateToolkitSettings&) = delete;
   PrivateToolkitSettings& operator=(const PrivateToolkitSettings&) = delete;
-
- private:
-  QTemporaryDir folder_;
 };
 
 }  // namespace dunra

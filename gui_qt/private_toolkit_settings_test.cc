@@ -3,6 +3,8 @@
 // leaves anything in the home or configuration folder.
 #include "gui_qt/private_toolkit_settings.h"
 
+#include <signal.h>
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileDialog>
@@ -21,6 +23,16 @@ namespace dunra {
 namespace {
 
 constexpr char kDialogRun[] = "--dialog-run";
+constexpr char kWaitRun[] = "--wait-run";
+
+// The child of a run ended by a signal: the program's set-up, then
+// waiting in its event loop, as the window would.
+int WaitForSignal(int argc, char** argv) {
+  PrivateToolkitSettings settings;
+  QApplication application(argc, argv);
+  std::cout << "ready" << std::endl;
+  return QApplication::exec();
+}
 
 // The child: the program's settings set-up, then one use of the dialog that
 // reports the folder it opened in and its history, and confirms the file
@@ -63,6 +75,7 @@ class PrivateToolkitSettingsTest : public QObject {
 
  private slots:
   void NothingIsReadOrKeptBetweenRuns();
+  void ASignalLeavesNothingInTheTemporaryFolder();
 };
 
 void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
@@ -107,12 +120,41 @@ void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
   QCOMPARE(FilesBelow(base + "tmp"), QStringList());
 }
 
+// A logout ends the program by SIGHUP or SIGTERM, which no destructor
+// sees.
+void PrivateToolkitSettingsTest::ASignalLeavesNothingInTheTemporaryFolder() {
+  TempFolder root;
+  const QString base = QString::fromStdString(root.path());
+  QVERIFY(QDir(base).mkdir("tmp"));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("TMPDIR", base + "tmp");
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  for (const int signal_number : {SIGTERM, SIGHUP}) {
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {kWaitRun});
+    QVERIFY(child.waitForStarted(60000));
+    while (!child.readAllStandardOutput().contains("ready")) {
+      QVERIFY2(child.waitForReadyRead(60000), qPrintable(child.readAllStandardError()));
+    }
+    QCOMPARE(::kill(static_cast<pid_t>(child.processId()), signal_number), 0);
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(base + "tmp").entryList(QDir::AllEntries | QDir::Hidden |
+                                          QDir::System | QDir::NoDotAndDotDot),
+             QStringList());
+  }
+}
+
 }  // namespace
 }  // namespace dunra
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], dunra::kDialogRun) == 0) {
     return dunra::RunDialogOnce(argc, argv);
+  }
+  if (argc == 2 && std::strcmp(argv[1], dunra::kWaitRun) == 0) {
+    return dunra::WaitForSignal(argc, argv);
   }
   dunra::IsolateTestEnvironment();
   QApplication application(argc, argv);

@@ -3,6 +3,7 @@
 #ifndef DUNRA_PLATFORM_FAKE_TRASH_H_
 #define DUNRA_PLATFORM_FAKE_TRASH_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@ namespace dunra {
 class FakeTrash : public Trash {
  public:
   TrashedFile MoveToTrash(const std::string& path) override;
+  TrashedFile MoveToTrashAs(const std::string& path,
+                            const std::string& noted_path) override;
   void Restore(const TrashedFile& file) override;
 
   // Refused with this errno while it is not 0.
   int refusal = 0;
-  std::vector<std::string> trashed;  // original paths, in order
+  std::vector<std::string> trashed;  // the paths noted, in order
+  // Runs before each move, with the path of the file about to move.
+  std::function<void(const std::string&)> before_move;
   TempFolder folder;                 // where trashed files lie
 };
 

@@ -69,6 +69,14 @@ void FileRegistryStore::WriteString(const std::string& name, const std::string& 
 
 void FileRegistryStore::CloseKey() { current_key_.reset(); }
 
+bool FileRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
+                                    const std::string& name, const std::string& data) {
+  const std::optional<std::string> full = ResolveKeyPath(root, std::nullopt, path);
+  if (!full) return false;
+  const std::optional<RegFile> file = Load();
+  return file && file->GetString(*full, name) == data;
+}
+
 std::optional<RegFile> FileRegistryStore::Load() {
   if (file_path_.empty()) {
     last_failure_ = "no place for the registry file";
@@ -79,9 +87,11 @@ std::optional<RegFile> FileRegistryStore::Load() {
     const FileContent content = fs_.ReadFileContent(file_path_, kMaxRegistryFileSize);
     bytes.assign(content.bytes.begin(), content.bytes.end());
     access_ = content.access;
+    loaded_text_.emplace(bytes.begin(), bytes.end());
   } catch (const FileError& error) {
     if (error.error_number() == ENOENT) {
       access_.reset();
+      loaded_text_.reset();
       return RegFile();
     }
     last_failure_ = file_path_ + ": " + error.what();
@@ -98,6 +108,9 @@ std::optional<RegFile> FileRegistryStore::Load() {
 
 bool FileRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
+  // A value written again as it stands (every start after the first)
+  // rewrites nothing, so leaves nothing a crash could strand.
+  if (text == loaded_text_) return true;
   try {
     // A linked store is the user's arrangement: its target is rewritten
     // and the link stays. The rewritten file keeps the mode and owner read

@@ -29,6 +29,9 @@ class FileRegistryStore : public RegistryStore {
   bool OpenKey(const std::string& path, bool can_create) override;
   void WriteString(const std::string& name, const std::string& data) override;
   void CloseKey() override;
+  // Read afresh: another process's rewrite may have replaced the file.
+  bool HoldsString(RegistryRoot root, const std::string& path,
+                   const std::string& name, const std::string& data) override;
 
   const std::string& file_path() const { return file_path_; }
   // Why the last failed operation failed, for diagnostics.
@@ -37,7 +40,7 @@ class FileRegistryStore : public RegistryStore {
  private:
   // A missing file is an empty registry. Notes the file's mode for Save.
   std::optional<RegFile> Load();
-  // Writes what Load read, changed.
+  // Writes what Load read, changed; nothing when the text is the same.
   bool Save(const RegFile& file);
 
   FileSystem& fs_;
@@ -46,6 +49,7 @@ class FileRegistryStore : public RegistryStore {
   std::optional<std::string> current_key_;
   std::string last_failure_;
   std::optional<FileAccess> access_;  // of the file as last loaded
+  std::optional<std::string> loaded_text_;  // none when there was no file
 };
 
 }  // namespace dunra

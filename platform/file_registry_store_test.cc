@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/fake_environment.h"
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 
@@ -21,7 +21,7 @@ class FileRegistryStoreTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FileRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
 };
 
@@ -99,7 +99,13 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
                          FaultStep::kClose, FaultStep::kRename}) {
     SCOPED_TRACE(FaultStepName(step));
     fs_.FailAt(step, 0, EIO);
-    EXPECT_THROW(store_.WriteString("", "new"), RegistryError);
+    try {
+      store_.WriteString("", "new");
+      ADD_FAILURE() << "no failure";
+    } catch (const RegistryError& error) {
+      // The store's own name, never an empty or temporary one.
+      EXPECT_EQ(error.reason(), dir_ / "dunra/registry.reg: Input/output error");
+    }
     EXPECT_EQ(FileText(), before);
     EXPECT_EQ(dir_.Names(), std::vector<std::string>{"dunra"});
   }
@@ -108,6 +114,22 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
   EXPECT_FALSE(store_.OpenKey("\\other", true));
   EXPECT_THROW(store_.WriteString("", "x"), RegistryError);
   EXPECT_EQ(FileText(), before);
+}
+
+// Every start writes the same values again; only a change is written, so
+// that a registered store is not rewritten (nor left half-renamed by a
+// crash) at each start.
+TEST_F(FileRegistryStoreTest, AValueWrittenAsItStandsRewritesNothing) {
+  store_.SetRootKey(RegistryRoot::kClassesRoot);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  const int writes = fs_.calls(FaultStep::kCreate);
+  ASSERT_TRUE(store_.OpenKey("\\.dun", true));
+  store_.WriteString("", "DUN_auto_file");
+  EXPECT_EQ(fs_.calls(FaultStep::kCreate), writes);
+  store_.WriteString("", "changed");
+  EXPECT_EQ(fs_.calls(FaultStep::kCreate), writes + 1);
+  EXPECT_NE(FileText().find("@=\"changed\""), std::string::npos) << FileText();
 }
 
 TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {

@@ -99,6 +99,14 @@ class WritableFile {
   virtual void CloseAs(const std::string& path) = 0;
   // Whether CloseAs can be used.
   virtual bool Unnamed() const = 0;
+  // Gives an unnamed file its temporary name, path(), and leaves it open,
+  // for a rename to follow at once and Close after that. Does nothing to
+  // a file that has a name.
+  virtual void NameForRename() {}
+  // From now on an interrupted program leaves the file's name in place:
+  // call it before the name may come to hold another file, or before an
+  // older file leaves its place for this one.
+  virtual void KeepOnInterrupt() {}
   virtual void Close() = 0;
 };
 
@@ -142,6 +150,13 @@ class FileSystem {
 
   // Renames from to to, replacing a file named to.
   virtual void RenameFile(const std::string& from, const std::string& to) = 0;
+  // Puts from in place of to in one step, keeping what to held instead
+  // of destroying it: returns the name in to's folder that it now has, or
+  // nullopt when to held nothing. Throws FileError with EOPNOTSUPP,
+  // having changed nothing, where the file system cannot do it in one
+  // step.
+  virtual std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                                       const std::string& to) = 0;
   // Renames from to to, failing with EEXIST when to exists.
   virtual void RenameFileNoReplace(const std::string& from,
                                    const std::string& to) = 0;

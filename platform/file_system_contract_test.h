@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,25 @@ TYPED_TEST_P(FileSystemContractTest, RenamesReplacingOrNot) {
   EXPECT_EQ(ErrorOf([&] { this->fs_.RenameFile(dir / "x", dir / "y"); }), ENOENT);
 }
 
+TYPED_TEST_P(FileSystemContractTest, ReplacesInOneStepKeepingTheOlderFile) {
+  const TempFolder& dir = this->dir_;
+  dir.Write("a", "new");
+  dir.Write("b", "old");
+  const std::optional<std::string> kept = this->fs_.ReplaceKeepingOld(dir / "a", dir / "b");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->rfind(dir.path(), 0), 0u);
+  EXPECT_EQ(dir.Read("b"), Bytes("new"));
+  EXPECT_EQ(this->fs_.ReadFile(*kept, 100), Bytes("old"));
+  this->fs_.RemoveFile(*kept);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"b"});
+  // Nothing to keep: a plain rename.
+  dir.Write("c", "other");
+  EXPECT_EQ(this->fs_.ReplaceKeepingOld(dir / "c", dir / "d"), std::nullopt);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(ErrorOf([&] { this->fs_.ReplaceKeepingOld(dir / "x", dir / "b"); }), ENOENT);
+  EXPECT_EQ(dir.Read("b"), Bytes("new"));
+}
+
 TYPED_TEST_P(FileSystemContractTest, RemovesAndTellsWhatExists) {
   const TempFolder& dir = this->dir_;
   dir.Write("a", "x");
@@ -93,6 +113,7 @@ TYPED_TEST_P(FileSystemContractTest, RemovesAndTellsWhatExists) {
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContractTest, ReadsWholeFilesUpToTheLimit,
                             TempFilesAreNewAndUnique, RenamesReplacingOrNot,
+                            ReplacesInOneStepKeepingTheOlderFile,
                             RemovesAndTellsWhatExists);
 
 }  // namespace dunra::file_system_testing

@@ -172,6 +172,13 @@ class PosixWritableFile : public WritableFile {
 
   bool Unnamed() const override { return unnamed_in_.has_value(); }
 
+  void KeepOnInterrupt() override { pending_.Release(); }
+
+  void NameForRename() override {
+    if (!owns_fd_ || fd_ < 0) throw FileError(path_, EBADF);
+    if (unnamed_in_) GiveName();
+  }
+
   void CloseAs(const std::string& path) override {
     if (!owns_fd_ || fd_ < 0 || !unnamed_in_) throw FileError(path, EBADF);
     if (::linkat(AT_FDCWD, FdLink().c_str(), AT_FDCWD, path.c_str(),
@@ -311,6 +318,28 @@ void PosixFileSystem::RenameFile(const std::string& from,
   if (::rename(from.c_str(), to.c_str()) != 0) ThrowSystemError(to);
 }
 
+std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(
+    const std::string& from, const std::string& to) {
+  // A file saved under to or removed from it meanwhile only sends this
+  // round again.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                    RENAME_EXCHANGE) == 0) {
+      return from;
+    }
+    if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+      throw FileError(to, EOPNOTSUPP);
+    }
+    if (errno != ENOENT) ThrowSystemError(to);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+      return std::nullopt;
+    }
+    if (errno != EEXIST) ThrowSystemError(to);
+  }
+  throw FileError(to, EBUSY);
+}
+
 void PosixFileSystem::RenameFileNoReplace(const std::string& from,
                                           const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
@@ -321,7 +350,9 @@ void PosixFileSystem::RenameFileNoReplace(const std::string& from,
   // The file system lacks the flag: a hard link fails just as surely on
   // an existing name.
   if (::link(from.c_str(), to.c_str()) != 0) ThrowSystemError(to);
-  ::unlink(from.c_str());
+  // Two names for one file is no rename. The new name is not taken back:
+  // by now it may be all that holds the file.
+  if (::unlink(from.c_str()) != 0) ThrowSystemError(from);
 }
 
 void PosixFileSystem::RemoveFile(const std::string& path) {

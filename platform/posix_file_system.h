@@ -29,6 +29,8 @@ class PosixFileSystem : public FileSystem {
                     FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;

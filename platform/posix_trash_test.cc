@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/fake_file_system.h"
+#include <filesystem>
+#include <functional>
+
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 
@@ -15,7 +19,7 @@ class PosixTrashTest : public ::testing::Test {
  protected:
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   PosixTrash trash_{fs_, dir_ / "data/Trash"};
 };
 
@@ -52,6 +56,123 @@ TEST_F(PosixTrashTest, AFileThatCannotBeMovedStaysAndLeavesNoNote) {
   EXPECT_THROW(trash_.MoveToTrash(dir_ / "a.txt"), FileError);
   EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
+}
+
+// The file moves before its note is written: a crash in between leaves
+// the file in the trash, never a note of a file that is not there. A
+// note left without its file keeps its name; the file takes the next.
+TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewBeforeItsNote) {
+  dir_.Write(".dunra-1234.tmp", "older");
+  std::filesystem::create_directories(dir_ / "data/Trash/info");
+  dir_.Write("data/Trash/info/a.dun.trashinfo", "a note without its file");
+  bool note_before_file = true;
+  fs_.BeforeNextRename([&] {
+    note_before_file = real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo");
+  });
+  const TrashedFile trashed = trash_.MoveToTrashAs(dir_ / ".dunra-1234.tmp", dir_ / "a.dun");
+  EXPECT_FALSE(note_before_file);
+  EXPECT_EQ(trashed.trashed_path, dir_ / "data/Trash/files/a.dun.2");
+  EXPECT_EQ(ReadWholeFile(trashed.trashed_path), "older");
+  const std::string note = ReadWholeFile(trashed.info_path);
+  EXPECT_EQ(note.substr(0, note.find("DeletionDate=")),
+            "[Trash Info]\nPath=" + TrashInfoPath(dir_ / "a.dun") + "\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "data/Trash/info/a.dun.trashinfo"), "a note without its file");
+  EXPECT_FALSE(real_.Exists(dir_ / ".dunra-1234.tmp"));
+}
+
+// Once the trash's folders exist, one call each finds them: every step
+// of a trash move is a point where a crash leaves the file half-way.
+TEST_F(PosixTrashTest, AnExistingTrashIsFoundWithOneCallPerFolder) {
+  dir_.Write("a.txt", "first");
+  trash_.MoveToTrash(dir_ / "a.txt");
+  dir_.Write("a.txt", "second");
+  const int calls = fs_.calls(FaultStep::kMakeFolder);
+  trash_.MoveToTrash(dir_ / "a.txt");
+  EXPECT_EQ(fs_.calls(FaultStep::kMakeFolder) - calls, 2);
+}
+
+// A note that cannot be written sends the file back where it was.
+TEST_F(PosixTrashTest, AFileWhoseNoteCannotBeWrittenGoesBack) {
+  dir_.Write("a.txt", "kept");
+  fs_.FailAt(FaultStep::kWrite, 0, ENOSPC);
+  EXPECT_THROW(trash_.MoveToTrash(dir_ / "a.txt"), FileError);
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), "kept");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/files"));
+}
+
+// A file seen as on another file system whose top folder is top.
+class OtherFileSystemTrash : public PosixTrash {
+ public:
+  OtherFileSystemTrash(FileSystem& fs, std::string home_trash, std::string top)
+      : PosixTrash(fs, std::move(home_trash)), top_(std::move(top)) {}
+
+ protected:
+  std::optional<std::string> OtherFileSystemTop(const std::string&) override {
+    return top_;
+  }
+
+ private:
+  std::string top_;
+};
+
+// Another file system's trash: an administrator's sticky .Trash/$uid, else
+// the user's .Trash-$uid, else the home trash by a copy.
+TEST_F(PosixTrashTest, AFileOfAnotherFileSystemGoesToTheFirstTrashThatTakesIt) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& top)> prepare;
+    std::string trash;  // below dir_
+    bool noted_from_top;
+  };
+  const Case cases[] = {
+      {"shared sticky .Trash",
+       [](const std::string& top) {
+         std::filesystem::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 01777);
+       },
+       "mnt/.Trash/" + uid, true},
+      {".Trash without the sticky bit",
+       [](const std::string& top) {
+         std::filesystem::create_directory(top + "/.Trash");
+         ::chmod((top + "/.Trash").c_str(), 0777);
+       },
+       "mnt/.Trash-" + uid, true},
+      {"no .Trash", [](const std::string&) {}, "mnt/.Trash-" + uid, true},
+      {"neither can be made",
+       [&](const std::string& top) {
+         WriteWholeFile(top + "/.Trash-" + uid, "in the way");
+       },
+       "data/Trash", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_ / "mnt");
+    std::filesystem::remove_all(dir_ / "data");
+    std::filesystem::create_directories(dir_ / "mnt/sub");
+    c.prepare(dir_ / "mnt");
+    dir_.Write("mnt/sub/a.txt", "older");
+    ::chmod((dir_ / "mnt/sub/a.txt").c_str(), 0640);
+    OtherFileSystemTrash trash(fs_, dir_ / "data/Trash", dir_ / "mnt");
+
+    const TrashedFile trashed = trash.MoveToTrash(dir_ / "mnt/sub/a.txt");
+    EXPECT_EQ(trashed.trashed_path, dir_ / (c.trash + "/files/a.txt"));
+    EXPECT_EQ(ReadWholeFile(trashed.trashed_path), "older");
+    EXPECT_EQ(std::filesystem::status(trashed.trashed_path).permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_FALSE(real_.Exists(dir_ / "mnt/sub/a.txt"));
+    const std::string note = ReadWholeFile(trashed.info_path);
+    EXPECT_NE(note.find("\nPath=" + TrashInfoPath(c.noted_from_top
+                                                       ? "sub/a.txt"
+                                                       : dir_ / "mnt/sub/a.txt") +
+                        "\n"),
+              std::string::npos)
+        << note;
+
+    trash.Restore(trashed);
+    EXPECT_EQ(ReadWholeFile(dir_ / "mnt/sub/a.txt"), "older");
+  }
 }
 
 }  // namespace

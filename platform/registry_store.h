@@ -54,6 +54,14 @@ class RegistryStore {
 
   // Closes the current key; a store with none open is left as it is.
   virtual void CloseKey() = 0;
+
+  // Whether the key at path (from root) holds name = data now. A store
+  // whose writes another writer cannot undo holds what it was given.
+  virtual bool HoldsString(RegistryRoot root, const std::string& path,
+                           const std::string& name, const std::string& data) {
+    (void)root, (void)path, (void)name, (void)data;
+    return true;
+  }
 };
 
 // The full path ("HKEY_CLASSES_ROOT\a\b") that OpenKey(path) names, given

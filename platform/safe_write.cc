@@ -21,6 +21,15 @@ bool TryNameWithoutReplacing(WritableFile& file, const std::string& path,
   }
 }
 
+// An unnamed file (no path yet) goes with its descriptor.
+void RemoveQuietly(FileSystem& fs, const std::string& temp_path) {
+  try {
+    if (!temp_path.empty()) fs.RemoveFile(temp_path);
+  } catch (const FileError&) {
+    // The first failure is the one to report.
+  }
+}
+
 }  // namespace
 
 void WriteFileSafely(FileSystem& fs, const std::string& path,
@@ -28,8 +37,11 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
                      const SafeWriteOptions& options) {
   const std::string folder = ExtractFilePath(path);
   const bool deferred = options.durability == Durability::kSyncLater;
-  std::unique_ptr<WritableFile> file = fs.NewTempFile(folder);
+  std::unique_ptr<WritableFile> file;
+  bool naming = false;
+  bool renamed = false;  // the temporary name is gone, or holds another file
   try {
+    file = fs.NewTempFile(folder);
     // Before any content: a private source's content is never readable
     // by others, not even for a moment.
     if (options.access) file->SetAccess(*options.access);
@@ -37,25 +49,43 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     file->Append(pieces);
     if (options.modified) file->SetModified(*options.modified);
     if (!deferred) file->Sync();
+    naming = true;
     if (!file->Unnamed() ||
         !TryNameWithoutReplacing(*file, path, options.existing)) {
       // An older file is replaced only by content already on disk.
       if (deferred) file->Sync();
-      file->Close();
+      naming = false;
+      // An unnamed file gets its name right before the rename and is
+      // closed after it: a crash can strand it only in between.
+      const bool close_after = file->Unnamed();
+      if (close_after) {
+        file->NameForRename();
+      } else {
+        file->Close();
+      }
+      naming = true;
       if (options.existing == ExistingFile::kReplace) {
+        // Once the older file may stand under the temporary name, or be
+        // on its way to the trash, an interrupt must not remove it.
+        file->KeepOnInterrupt();
         fs.RenameFile(file->path(), path);
       } else {
         fs.RenameFileNoReplace(file->path(), path);
       }
+      renamed = true;
+      if (close_after) file->Close();
     }
+  } catch (const FileError& error) {
+    const std::string temp_path = file && !renamed ? file->path() : std::string();
+    RemoveQuietly(fs, temp_path);
+    // The user knows the file by its final name, not by a temporary one
+    // that may never have had a name at all.
+    if (!naming || error.path().empty() || error.path() == temp_path) {
+      throw FileError(path, error.error_number(), error.what());
+    }
+    throw;
   } catch (...) {
-    // An unnamed file (no path yet) goes with its descriptor.
-    const std::string temp_path = file->path();
-    try {
-      if (!temp_path.empty()) fs.RemoveFile(temp_path);
-    } catch (const FileError&) {
-      // The first failure is the one to report.
-    }
+    if (file && !renamed) RemoveQuietly(fs, file->path());
     throw;
   }
   file.reset();  // in place: no name left for a signal to remove

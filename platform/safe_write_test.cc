@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
@@ -43,7 +43,7 @@ class SafeWriteTest : public ::testing::Test {
 #else
   PosixFileSystem real_;
 #endif
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
 };
 
 TEST_F(SafeWriteTest, WritesANewFileAndReplacesAnOlderOne) {
@@ -114,6 +114,38 @@ TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
   fs_.SyncDeferred();
 }
 
+// A failure names the file the caller asked for, never a temporary name
+// (which an unnamed file does not even have).
+TEST_F(SafeWriteTest, AFailureNamesTheFileAskedFor) {
+  const FaultStep steps[] = {FaultStep::kCreate, FaultStep::kWrite,
+                             FaultStep::kShortWrite, FaultStep::kSync,
+                             FaultStep::kClose, FaultStep::kRename};
+#ifdef _WIN32
+  FaultInjectingFileSystem* const file_systems[] = {&fs_};
+#else
+  PosixFileSystem named_only(TempFiles::kNamedOnly);
+  FaultInjectingFileSystem named(named_only);
+  FaultInjectingFileSystem* const file_systems[] = {&fs_, &named};
+#endif
+  for (FaultInjectingFileSystem* fs : file_systems) {
+    for (const FaultStep step : steps) {
+      SCOPED_TRACE(std::string(FaultStepName(step)) +
+                   (fs == &fs_ ? "" : ", named temporary file"));
+      dir_.Write("out", "older");
+      fs->FailAt(step, 0, EIO);
+      try {
+        WriteFileSafely(*fs, dir_ / "out", {Bytes("new")});
+        ADD_FAILURE() << "no failure";
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.path(), dir_ / "out");
+        EXPECT_EQ(e.error_number(), EIO);
+      }
+      fs->ClearFaults();
+      EXPECT_EQ(dir_.Names(), std::vector<std::string>{"out"});
+    }
+  }
+}
+
 // A new file takes its name straight from the unnamed file and is flushed
 // only by SyncDeferred; one that replaces an older file is flushed before
 // the rename either way.
@@ -143,7 +175,7 @@ TEST_F(SafeWriteTest, FlushesBeforeReplacingAndLeavesNewFilesToTheDeferredSync) 
     SCOPED_TRACE(std::to_string(c.older_file) + " " +
                  std::to_string(c.durability == Durability::kSyncLater));
     if (c.older_file) dir_.Write("out", "older");
-    FakeFileSystem fs(real_);
+    FaultInjectingFileSystem fs(real_);
     const std::vector<uint8_t> content = Bytes("new");
     SafeWriteOptions options;
     options.durability = c.durability;

@@ -20,6 +20,14 @@ class Trash {
   // Moves the file (a link: the link itself) at path to the trash. Throws
   // FileError; the file then stays where it was.
   virtual TrashedFile MoveToTrash(const std::string& path) = 0;
+  // The same for a file that lies under another name (a temporary one)
+  // than the one the user knew, noted_path: where the trash can note
+  // where a file came from, it notes that. By default it notes path.
+  virtual TrashedFile MoveToTrashAs(const std::string& path,
+                                    const std::string& noted_path) {
+    (void)noted_path;
+    return MoveToTrash(path);
+  }
   // Puts a file just trashed back in its place, for when what was to take
   // its place could not be put there. Throws FileError.
   virtual void Restore(const TrashedFile& file) = 0;

@@ -14,8 +14,9 @@ namespace dunra {
 
 class Win32FileSystem : public FileSystem {
  public:
-  // A source is opened for reading with other readers allowed and
-  // writers shut out, so that it cannot change while it is read.
+  // A source is opened sharing reading, writing and deletion, so that a
+  // file another program holds open can be read; one whose length or
+  // last-write time changes while it is read is refused (EIO).
   // Files have no permission bits here: 0666, or 0444 for a read-only
   // file, and no owner. The identity is the volume's serial number and
   // the file's index on it.
@@ -27,6 +28,8 @@ class Win32FileSystem : public FileSystem {
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   // Both renames write through: the new name is on disk when they return.
   void RenameFile(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;

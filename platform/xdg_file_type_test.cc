@@ -7,7 +7,7 @@
 #include <map>
 
 #include "platform/fake_environment.h"
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
@@ -63,7 +63,7 @@ class XdgFileTypeTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem real_;
-  FakeFileSystem fs_{real_};
+  FaultInjectingFileSystem fs_{real_};
   FakeToolRunner tools_;
   const std::string data_home_ = dir_ / "data";
   std::vector<std::string> data_dirs_ = {dir_ / "other/share", dir_ / "usr/share"};

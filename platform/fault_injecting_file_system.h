@@ -1,8 +1,8 @@
-// A FileSystem for tests: passes every call to a real one (normally a
-// PosixFileSystem over a temporary folder) and fails a chosen step on
-// demand, as a full disk, a failing device or a busy name would.
-#ifndef DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
-#define DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
+// A FileSystem for tests over a real one (normally a PosixFileSystem
+// over a temporary folder): fails a chosen step on demand, as a full
+// disk, a failing device or a busy name would.
+#ifndef DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
+#define DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
+#include "platform/forwarding_file_system.h"
 
 namespace dunra {
 
@@ -22,19 +22,20 @@ enum class FaultStep {
   kWrite,       // Append fails having written nothing (disk full)
   kShortWrite,  // Append writes half of its bytes, then fails (disk full)
   kSync,        // Sync fails (device error)
-  kClose,       // Close or CloseAs fails (deferred write error)
-  kRename,      // RenameFile / RenameFileNoReplace fail
+  kClose,       // Close, CloseAs or NameForRename fails (deferred write error)
+  kRename,      // RenameFile / RenameFileNoReplace / ReplaceKeepingOld fail
   kRemove,      // RemoveFile fails
   kMakeFolder,  // MakeFolder fails (no access)
   kSyncDeferred,  // SyncDeferred fails (device error)
+  kLookUp,      // LookUp fails, and Exists answers no, as a failed lstat makes it
   kCount
 };
 
 const char* FaultStepName(FaultStep step);
 
-class FakeFileSystem : public FileSystem {
+class FaultInjectingFileSystem : public ForwardingFileSystem {
  public:
-  explicit FakeFileSystem(FileSystem& real);
+  explicit FaultInjectingFileSystem(FileSystem& real);
 
   // Lets skip calls of step succeed, then fails the next one with
   // error_number. One fault per step; a later call replaces it.
@@ -48,16 +49,15 @@ class FakeFileSystem : public FileSystem {
                     FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReplaceKeepingOld(const std::string& from,
+                                               const std::string& to) override;
   void RenameFileNoReplace(const std::string& from,
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
-  void SyncFolder(const std::string& folder) override;
   void SyncDeferred() override;
+  bool MakeFolder(const std::string& path, uint32_t mode) override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;
-  std::string FinalPath(const std::string& path) override;
-  bool MakeFolder(const std::string& path, uint32_t mode) override;
-  std::optional<int64_t> ModificationTime(const std::string& path) override;
 
   // Counts a call of step and throws when it is the one to fail.
   void Step(FaultStep step, const std::string& path);
@@ -65,6 +65,12 @@ class FakeFileSystem : public FileSystem {
   // Runs action once, right after the next source has been read: a race
   // with another program that changes files meanwhile.
   void AfterNextRead(std::function<void()> action);
+  // Runs action once, right before the next rename or replace: another
+  // program saving over a name in between.
+  void BeforeNextRename(std::function<void()> action);
+  // Makes ReplaceKeepingOld fail as where the file system cannot swap
+  // two names.
+  void LackOneStepReplace() { one_step_replace_ = false; }
 
  private:
   struct Fault {
@@ -73,12 +79,15 @@ class FakeFileSystem : public FileSystem {
     int error_number = 0;
   };
 
-  FileSystem& real_;
+  void RunBeforeRename();
+
   std::function<void()> after_next_read_;
+  std::function<void()> before_next_rename_;
+  bool one_step_replace_ = true;
   std::array<Fault, static_cast<size_t>(FaultStep::kCount)> faults_{};
   std::array<int, static_cast<size_t>(FaultStep::kCount)> calls_{};
 };
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_FILE_SYSTEM_H_
+#endif  // DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_

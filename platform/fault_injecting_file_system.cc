@@ -1,4 +1,4 @@
-#include "platform/fake_file_system.h"
+#include "platform/fault_injecting_file_system.h"
 
 #include <algorithm>
 #include <utility>
@@ -39,9 +39,9 @@ std::vector<std::span<const uint8_t>> FirstHalf(
   return half;
 }
 
-class FakeWritableFile : public WritableFile {
+class FaultInjectingWritableFile : public WritableFile {
  public:
-  FakeWritableFile(FakeFileSystem& fs, std::unique_ptr<WritableFile> real)
+  FaultInjectingWritableFile(FaultInjectingFileSystem& fs, std::unique_ptr<WritableFile> real)
       : fs_(fs), real_(std::move(real)) {}
 
   const std::string& path() const override { return real_->path(); }
@@ -68,18 +68,26 @@ class FakeWritableFile : public WritableFile {
   }
   void SyncLater() override { real_->SyncLater(); }
   bool Unnamed() const override { return real_->Unnamed(); }
+  void KeepOnInterrupt() override { real_->KeepOnInterrupt(); }
+  // One kClose step per file: the naming is where it may fail.
+  void NameForRename() override {
+    fs_.Step(FaultStep::kClose, path());
+    real_->NameForRename();
+    named_for_rename_ = true;
+  }
   void CloseAs(const std::string& path) override {
     fs_.Step(FaultStep::kClose, path);
     real_->CloseAs(path);
   }
   void Close() override {
-    fs_.Step(FaultStep::kClose, path());
+    if (!named_for_rename_) fs_.Step(FaultStep::kClose, path());
     real_->Close();
   }
 
  private:
-  FakeFileSystem& fs_;
+  FaultInjectingFileSystem& fs_;
   std::unique_ptr<WritableFile> real_;
+  bool named_for_rename_ = false;
 };
 
 }  // namespace
@@ -87,22 +95,23 @@ class FakeWritableFile : public WritableFile {
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
       "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove", "make_folder", "sync_deferred"};
+      "sync", "close", "rename", "remove", "make_folder", "sync_deferred", "look_up"};
   return kNames[static_cast<size_t>(step)];
 }
 
-FakeFileSystem::FakeFileSystem(FileSystem& real) : real_(real) {}
+FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& real)
+    : ForwardingFileSystem(real) {}
 
-void FakeFileSystem::FailAt(FaultStep step, int skip, int error_number) {
+void FaultInjectingFileSystem::FailAt(FaultStep step, int skip, int error_number) {
   faults_[static_cast<size_t>(step)] = {
       true, skip, error_number != 0 ? error_number : DefaultError(step)};
 }
 
-int FakeFileSystem::calls(FaultStep step) const {
+int FaultInjectingFileSystem::calls(FaultStep step) const {
   return calls_[static_cast<size_t>(step)];
 }
 
-void FakeFileSystem::Step(FaultStep step, const std::string& path) {
+void FaultInjectingFileSystem::Step(FaultStep step, const std::string& path) {
   ++calls_[static_cast<size_t>(step)];
   Fault& fault = faults_[static_cast<size_t>(step)];
   if (!fault.armed) return;
@@ -114,82 +123,90 @@ void FakeFileSystem::Step(FaultStep step, const std::string& path) {
   throw FileError(path, fault.error_number);
 }
 
-void FakeFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
+void FaultInjectingFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
                                   FileContent& file) {
   Step(FaultStep::kOpen, path);
-  real_.ReadFileInto(path, max_size, file);
+  target().ReadFileInto(path, max_size, file);
   Step(FaultStep::kRead, path);
   if (after_next_read_) std::exchange(after_next_read_, nullptr)();
 }
 
-void FakeFileSystem::AfterNextRead(std::function<void()> action) {
+void FaultInjectingFileSystem::AfterNextRead(std::function<void()> action) {
   after_next_read_ = std::move(action);
 }
 
-std::unique_ptr<WritableFile> FakeFileSystem::NewTempFile(
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewTempFile(
     const std::string& folder) {
   Step(FaultStep::kCreate, folder);
-  return std::make_unique<FakeWritableFile>(*this, real_.NewTempFile(folder));
+  return std::make_unique<FaultInjectingWritableFile>(*this, target().NewTempFile(folder));
 }
 
-void FakeFileSystem::RenameFile(const std::string& from,
-                                const std::string& to) {
+void FaultInjectingFileSystem::BeforeNextRename(std::function<void()> action) {
+  before_next_rename_ = std::move(action);
+}
+
+void FaultInjectingFileSystem::RunBeforeRename() {
+  if (before_next_rename_) std::exchange(before_next_rename_, nullptr)();
+}
+
+void FaultInjectingFileSystem::RenameFile(const std::string& from,
+                                          const std::string& to) {
   Step(FaultStep::kRename, to);
-  real_.RenameFile(from, to);
+  RunBeforeRename();
+  target().RenameFile(from, to);
 }
 
-void FakeFileSystem::RenameFileNoReplace(const std::string& from,
-                                         const std::string& to) {
+std::optional<std::string> FaultInjectingFileSystem::ReplaceKeepingOld(
+    const std::string& from, const std::string& to) {
+  if (!one_step_replace_) throw FileError(to, EOPNOTSUPP);
   Step(FaultStep::kRename, to);
-  real_.RenameFileNoReplace(from, to);
+  RunBeforeRename();
+  return target().ReplaceKeepingOld(from, to);
 }
 
-void FakeFileSystem::RemoveFile(const std::string& path) {
+void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from,
+                                                   const std::string& to) {
+  Step(FaultStep::kRename, to);
+  RunBeforeRename();
+  target().RenameFileNoReplace(from, to);
+}
+
+void FaultInjectingFileSystem::RemoveFile(const std::string& path) {
   Step(FaultStep::kRemove, path);
-  real_.RemoveFile(path);
+  target().RemoveFile(path);
 }
 
-void FakeFileSystem::SyncFolder(const std::string& folder) {
-  real_.SyncFolder(folder);
-}
-
-void FakeFileSystem::SyncDeferred() {
+void FaultInjectingFileSystem::SyncDeferred() {
   try {
     Step(FaultStep::kSyncDeferred, "");
   } catch (const FileError&) {
     // The files are let go as the real one lets them go.
     try {
-      real_.SyncDeferred();
+      target().SyncDeferred();
     } catch (const FileError&) {
     }
     throw;
   }
-  real_.SyncDeferred();
+  target().SyncDeferred();
 }
 
-FileEntry FakeFileSystem::LookUp(const std::string& path) {
-  return real_.LookUp(path);
+FileEntry FaultInjectingFileSystem::LookUp(const std::string& path) {
+  Step(FaultStep::kLookUp, path);
+  return target().LookUp(path);
 }
 
-bool FakeFileSystem::Exists(const std::string& path) {
-  return real_.Exists(path);
+bool FaultInjectingFileSystem::Exists(const std::string& path) {
+  try {
+    Step(FaultStep::kLookUp, path);
+  } catch (const FileError&) {
+    return false;
+  }
+  return target().Exists(path);
 }
 
-}  // namespace dunra
-
-namespace dunra {
-
-std::string FakeFileSystem::FinalPath(const std::string& path) {
-  return real_.FinalPath(path);
-}
-
-bool FakeFileSystem::MakeFolder(const std::string& path, uint32_t mode) {
+bool FaultInjectingFileSystem::MakeFolder(const std::string& path, uint32_t mode) {
   Step(FaultStep::kMakeFolder, path);
-  return real_.MakeFolder(path, mode);
-}
-
-std::optional<int64_t> FakeFileSystem::ModificationTime(const std::string& path) {
-  return real_.ModificationTime(path);
+  return target().MakeFolder(path, mode);
 }
 
 }  // namespace dunra
