@@ -29,7 +29,7 @@
 namespace dunra {
 namespace {
 
-using namespace testing_util;
+using namespace test_util;
 using std::string_literals::operator""s;
 
 const std::vector<uint8_t> kNotes =
@@ -37,7 +37,7 @@ const std::vector<uint8_t> kNotes =
 
 std::vector<uint8_t> Compressed(const std::string& content,
                                 const std::string& ext) {
-  return EncodeFile(Bytes(content), Ext(ext));
+  return EncodeFile(BytesOf(content), Ext(ext));
 }
 
 bool operator==(const CommandAnimation& a, const CommandAnimation& b) {
@@ -61,7 +61,7 @@ class FileCommandsTest : public ::testing::Test {
     for (const std::string& name : dir_.Names()) {
       files[name] = std::filesystem::is_regular_file(dir_ / name)
                         ? dir_.Read(name)
-                        : Bytes("<not a regular file>");
+                        : BytesOf("<not a regular file>");
     }
     return files;
   }
@@ -98,7 +98,7 @@ TEST_F(FileCommandsTest, CompressWritesTheWorkedExampleAndReportsIt) {
   dir_.Write("a.txt", std::string(300, 'A'));
   commands_.Compress(dir_ / "a.txt");
   EXPECT_EQ(dir_.Read("a.dun"), kNotes);
-  EXPECT_EQ(dir_.Read("a.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("a.txt"), BytesOf(std::string(300, 'A')));
   ExpectSuccess("--- Compress ---\n" + dir_.path() +
                     "\n'a.dun'\nsize:16(<-300)\nratio:5%",
                 1, 0, 7);
@@ -166,7 +166,7 @@ TEST_F(FileCommandsTest, ExtractRestoresTheWorkedExampleAndReportsIt) {
   dir_.Write("notes.dun", kNotes);
   dir_.Write("notes.txt", "an older file of the output's name");
   commands_.Extract(dir_ / "notes.dun");
-  EXPECT_EQ(dir_.Read("notes.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("notes.txt"), BytesOf(std::string(300, 'A')));
   ExpectSuccess("--- Extract ---\n" + dir_.path() +
                     "\n'notes.txt'\nsize:300(<-16)",
                 0, 1, 3);
@@ -206,7 +206,7 @@ TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
     EXPECT_EQ(memo_.text.find("rash"), std::string::npos);
     if (c.trashed) {
       ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / c.output});
-      EXPECT_EQ(trash_.folder.Read("0"), Bytes(c.older));
+      EXPECT_EQ(trash_.folder.Read("0"), BytesOf(c.older));
       std::filesystem::remove(trash_.folder / "0");
     } else {
       EXPECT_TRUE(trash_.trashed.empty());
@@ -270,11 +270,11 @@ TEST_F(FileCommandsTest, AFailedLookUpNeverReplacesAnOlderFileUnseen) {
       if (box_.shown.empty()) {
         EXPECT_EQ(dir_.Read("a.dun"), fresh);
         ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / "a.dun"});
-        EXPECT_EQ(trash_.folder.Read("0"), Bytes("the older a.dun"));
+        EXPECT_EQ(trash_.folder.Read("0"), BytesOf("the older a.dun"));
         std::filesystem::remove(trash_.folder / "0");
       } else {
         ExpectFailureBox(kCompressFailedText);
-        EXPECT_EQ(dir_.Read("a.dun"), Bytes("the older a.dun"));
+        EXPECT_EQ(dir_.Read("a.dun"), BytesOf("the older a.dun"));
         EXPECT_TRUE(trash_.trashed.empty());
       }
       EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt"}));
@@ -289,7 +289,7 @@ TEST_F(FileCommandsTest, TheOutputsNameNeverHoldsNothing) {
   std::vector<std::vector<uint8_t>> seen;
   const auto look = [&] {
     seen.push_back(std::filesystem::exists(dir_ / "a.dun") ? dir_.Read("a.dun")
-                                                            : Bytes("<nothing>"));
+                                                            : BytesOf("<nothing>"));
   };
   trash_.before_move = [&](const std::string&) { look(); };
   fs_.BeforeNextRename(look);
@@ -299,7 +299,7 @@ TEST_F(FileCommandsTest, TheOutputsNameNeverHoldsNothing) {
   ASSERT_TRUE(box_.shown.empty());
   ASSERT_EQ(seen.size(), 2u);
   for (const std::vector<uint8_t>& content : seen) {
-    EXPECT_TRUE(content == Bytes("the older a.dun") || content == fresh)
+    EXPECT_TRUE(content == BytesOf("the older a.dun") || content == fresh)
         << std::string(content.begin(), content.end());
   }
 }
@@ -318,7 +318,7 @@ TEST_F(FileCommandsTest, AFileSavedInBetweenGoesToTheTrash) {
   ASSERT_TRUE(box_.shown.empty());
   EXPECT_EQ(dir_.Read("a.dun"), Compressed("ABBBBC", "txt"));
   ASSERT_EQ(trash_.trashed, std::vector<std::string>{dir_ / "a.dun"});
-  EXPECT_EQ(trash_.folder.Read("0"), Bytes("saved in between"));
+  EXPECT_EQ(trash_.folder.Read("0"), BytesOf("saved in between"));
 }
 
 // A program ended by SIGTERM while the older file goes to the trash
@@ -341,7 +341,7 @@ TEST_F(FileCommandsTest, TerminatedWhileTrashingLosesNothing) {
     EXPECT_EXIT(compress_until_terminated(), ::testing::KilledBySignal(SIGTERM), "");
     const auto contents = AllContents(dir_, trash_.folder);
     EXPECT_TRUE(contents.contains(fresh));
-    EXPECT_TRUE(contents.contains(Bytes("the older a.dun")));
+    EXPECT_TRUE(contents.contains(BytesOf("the older a.dun")));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "a.dun"));
     for (const std::string& name : dir_.Names()) {
       if (name != "a.txt" && name != "a.dun") std::filesystem::remove(dir_ / name);
@@ -363,7 +363,7 @@ TEST_F(FileCommandsTest, ATrashRefusalThatCannotBeUndoneKeepsBothFiles) {
   commands_.Compress(dir_ / "a.txt");
   ExpectFailureBox(kCompressFailedText);
   EXPECT_EQ(dir_.Read("a.dun"), Compressed("ABBBBC", "txt"));
-  EXPECT_TRUE(AllContents(dir_, trash_.folder).contains(Bytes("the older a.dun")));
+  EXPECT_TRUE(AllContents(dir_, trash_.folder).contains(BytesOf("the older a.dun")));
 }
 
 TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {
@@ -388,7 +388,7 @@ TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {
     dir_.Write(c.source, file);
     commands_.Extract(dir_ / c.source);
     ASSERT_TRUE(box_.shown.empty());
-    EXPECT_EQ(dir_.Read(c.output), Bytes(c.content));
+    EXPECT_EQ(dir_.Read(c.output), BytesOf(c.content));
     EXPECT_EQ(memo_.text, "--- Extract ---\n" + dir_.path() + "\n'" +
                               c.output + "'\nsize:" +
                               std::to_string(c.content.size()) + "(<-" +
@@ -498,7 +498,7 @@ TEST_F(FileCommandsTest, AnOutputNamedLikeItsSourceReplacesItWhole) {
   EXPECT_EQ(dir_.Read("x.dun"), Compressed("ABBBBC", "dun"));
   dir_.Write("notes.txt", kNotes);
   commands_.Extract(dir_ / "notes.txt");
-  EXPECT_EQ(dir_.Read("notes.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("notes.txt"), BytesOf(std::string(300, 'A')));
   EXPECT_TRUE(box_.shown.empty());
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"notes.txt", "x.dun"}));
 }
@@ -514,7 +514,7 @@ TEST_F(FileCommandsTest, LongNamesAreKeptWholeOrRefused) {
   EXPECT_EQ(dir_.Read(stem + ".dun"), Compressed("ABBBBC", "c\0\0"s));
   commands_.Extract(dir_ / (stem + ".dun"));
   ASSERT_TRUE(box_.shown.empty());
-  EXPECT_EQ(dir_.Read(stem + ".c"), Bytes("ABBBBC"));
+  EXPECT_EQ(dir_.Read(stem + ".c"), BytesOf("ABBBBC"));
 
   // A source whose output name would be 256 bytes long.
   const std::string longer = folder + std::string(252, 's');
@@ -661,7 +661,7 @@ TEST_F(FileCommandsTest, AMemoThatRefusesTheReportTakesTheBox) {
   ExpectFailureBox("Extractできなかった");
   // The outputs were complete before the report: they stay.
   EXPECT_EQ(dir_.Read("a.dun"), Compressed("ABBBBC", "txt"));
-  EXPECT_EQ(dir_.Read("notes.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("notes.txt"), BytesOf(std::string(300, 'A')));
 }
 
 TEST_F(FileCommandsTest, NothingReachesTheCaller) {

@@ -18,8 +18,8 @@
 namespace dunra {
 namespace {
 
-using testing_util::Bytes;
-using testing_util::Ext;
+using test_util::BytesOf;
+using test_util::Ext;
 
 // The window's replace of an older a.dun of other content, with one step
 // of the file system failing at a time (the trash refusing among them):
@@ -27,8 +27,8 @@ using testing_util::Ext;
 // in the trash, no temporary file is left, and only a failure shows the
 // box.
 TEST(Win32Commands, TheWindowsReplaceLosesNothingWhateverStepFails) {
-  const std::vector<uint8_t> fresh = EncodeFile(Bytes("ABBBBC"), Ext("txt"));
-  const std::vector<uint8_t> older = Bytes("the older a.dun");
+  const std::vector<uint8_t> fresh = EncodeFile(BytesOf("ABBBBC"), Ext("txt"));
+  const std::vector<uint8_t> older = BytesOf("the older a.dun");
   struct Case {
     FaultStep step;
     int skip;
@@ -68,7 +68,7 @@ TEST(Win32Commands, TheWindowsReplaceLosesNothingWhateverStepFails) {
       EXPECT_FALSE(box.shown.empty()) << name;
       EXPECT_TRUE(dir.Read(name) == older || dir.Read(name) == fresh) << name;
     }
-    EXPECT_EQ(dir.Read("a.txt"), Bytes("ABBBBC"));
+    EXPECT_EQ(dir.Read("a.txt"), BytesOf("ABBBBC"));
     const std::vector<uint8_t> now = dir.Read("a.dun");
     if (box.shown.empty()) {
       EXPECT_EQ(now, fresh);

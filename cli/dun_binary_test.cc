@@ -11,9 +11,10 @@
 #include "cli/dun_process_test_util.h"
 #include "platform/temp_folder_test_util.h"
 
-namespace dunra::cli::testing {
+namespace dunra::cli {
 namespace {
 namespace fs = std::filesystem;
+using namespace test_util;
 
 using Tree = std::map<std::string, std::string>;
 
@@ -408,4 +409,4 @@ TEST(DunBinary, HelpShowsEveryOption) {
 }
 
 }  // namespace
-}  // namespace dunra::cli::testing
+}  // namespace dunra::cli

@@ -10,7 +10,7 @@
 
 #include "platform/temp_folder_test_util.h"
 
-namespace dunra::cli::testing {
+namespace dunra::test_util {
 namespace fs = std::filesystem;
 
 fs::path PathFromUtf8(const std::string& name) {
@@ -89,4 +89,4 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
 }
 #endif
 
-}  // namespace dunra::cli::testing
+}  // namespace dunra::test_util

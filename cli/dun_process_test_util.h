@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace dunra::cli::testing {
+namespace dunra::test_util {
 
 struct ProcessResult {
   int exit_status = -1;  // -1 when killed by a signal
@@ -51,6 +51,6 @@ std::string Utf8Of(const std::filesystem::path& path);
 // content.
 std::map<std::string, std::string> ReadTree(const std::filesystem::path& folder);
 
-}  // namespace dunra::cli::testing
+}  // namespace dunra::test_util
 
 #endif  // DUNRA_CLI_DUN_PROCESS_TEST_UTIL_H_

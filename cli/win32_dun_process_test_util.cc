@@ -9,7 +9,7 @@
 #include "platform/win32_program_path.h"
 #include "platform/win32_text.h"
 
-namespace dunra::cli::testing {
+namespace dunra::test_util {
 namespace fs = std::filesystem;
 namespace {
 
@@ -104,4 +104,4 @@ ProcessResult RunDunInCmd(const fs::path& folder, const fs::path& scratch,
              PrepareStandardFiles(scratch, ""));
 }
 
-}  // namespace dunra::cli::testing
+}  // namespace dunra::test_util

@@ -9,7 +9,7 @@
 #include "cli/dun_process_test_util.h"
 #include "platform/temp_folder_test_util.h"
 
-namespace dunra::cli::testing {
+namespace dunra::test_util {
 namespace {
 namespace fs = std::filesystem;
 
@@ -56,4 +56,4 @@ TEST(DunWildcards, FileArgumentsMatchInNameOrderAndStoredCase) {
 }
 
 }  // namespace
-}  // namespace dunra::cli::testing
+}  // namespace dunra::test_util

@@ -8,21 +8,21 @@
 namespace dunra {
 namespace {
 
-using testing::Ascending;
-using testing::Bytes;
-using testing::CodecUnderTest;
-using testing::Concat;
-using testing::Hex;
-using testing::kTxt;
-using testing::Text;
+using test_util::Ascending;
+using test_util::Bytes;
+using test_util::CodecUnderTest;
+using test_util::Concat;
+using test_util::Hex;
+using test_util::kTxt;
+using test_util::Text;
 
 class RleDecoder : public ::testing::TestWithParam<CodecUnderTest> {
  protected:
-  DecodedFile Decode(const Bytes& file) { return testing::Decode(GetParam(), file); }
+  DecodedFile Decode(const Bytes& file) { return test_util::Decode(GetParam(), file); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Codecs, RleDecoder, ::testing::ValuesIn(testing::kCodecsUnderTest),
-                         testing::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
+INSTANTIATE_TEST_SUITE_P(Codecs, RleDecoder, ::testing::ValuesIn(test_util::kCodecsUnderTest),
+                         test_util::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
 
 struct DecodeCase {
   const char* name;

@@ -11,22 +11,22 @@
 namespace dunra {
 namespace {
 
-using testing::Ascending;
-using testing::Bytes;
-using testing::CodecUnderTest;
-using testing::Concat;
-using testing::EncodeIntoExactBuffers;
-using testing::Hex;
-using testing::kTxt;
-using testing::Repeat;
-using testing::Text;
+using test_util::Ascending;
+using test_util::Bytes;
+using test_util::CodecUnderTest;
+using test_util::Concat;
+using test_util::EncodeIntoExactBuffers;
+using test_util::Hex;
+using test_util::kTxt;
+using test_util::Repeat;
+using test_util::Text;
 
 class RleCodec : public ::testing::TestWithParam<CodecUnderTest> {
  protected:
   Bytes Encode(const Bytes& content, const ContentExt& ext = kTxt) {
     return EncodeIntoExactBuffers(content, ext, GetParam().encode);
   }
-  DecodedFile Decode(const Bytes& file) { return testing::Decode(GetParam(), file); }
+  DecodedFile Decode(const Bytes& file) { return test_util::Decode(GetParam(), file); }
 
   void ExpectRoundTrip(const Bytes& content) {
     const Bytes file = Encode(content);
@@ -35,8 +35,8 @@ class RleCodec : public ::testing::TestWithParam<CodecUnderTest> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Codecs, RleCodec, ::testing::ValuesIn(testing::kCodecsUnderTest),
-                         testing::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
+INSTANTIATE_TEST_SUITE_P(Codecs, RleCodec, ::testing::ValuesIn(test_util::kCodecsUnderTest),
+                         test_util::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
 
 struct EncodeCase {
   const char* name;

@@ -19,16 +19,16 @@ namespace dunra {
 namespace {
 
 using fast::CodecPath;
-using testing::Bytes;
-using testing::Concat;
-using testing::Damage;
-using testing::DamageBases;
-using testing::DecodeOn;
-using testing::EncodeOn;
-using testing::Filler;
-using testing::GatherOn;
-using testing::RandomMix;
-using testing::SupportedPaths;
+using test_util::Bytes;
+using test_util::Concat;
+using test_util::Damage;
+using test_util::DamageBases;
+using test_util::DecodeOn;
+using test_util::EncodeOn;
+using test_util::Filler;
+using test_util::GatherOn;
+using test_util::RandomMix;
+using test_util::SupportedPaths;
 
 // Returns the reference encoding after checking every fast path against it.
 std::optional<Bytes> ExpectSameEncoding(const Bytes& content) {

@@ -7,15 +7,15 @@
 namespace dunra {
 namespace {
 
-using testing::Bytes;
-using testing::CodecUnderTest;
-using testing::EncodeIntoExactBuffers;
-using testing::kTxt;
+using test_util::Bytes;
+using test_util::CodecUnderTest;
+using test_util::EncodeIntoExactBuffers;
+using test_util::kTxt;
 
 class RleLimits : public ::testing::TestWithParam<CodecUnderTest> {};
 
-INSTANTIATE_TEST_SUITE_P(Codecs, RleLimits, ::testing::ValuesIn(testing::kCodecsUnderTest),
-                         testing::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
+INSTANTIATE_TEST_SUITE_P(Codecs, RleLimits, ::testing::ValuesIn(test_util::kCodecsUnderTest),
+                         test_util::CodecName<::testing::TestParamInfo<CodecUnderTest>>);
 
 struct ControlBoundCase {
   const char* name;
@@ -44,7 +44,7 @@ TEST_P(RleLimits, ControlStreamFitsToItsLastByteAndNoFurther) {
     EXPECT_EQ(file[3], 0xFF);  // LiteralOffset 65,535
     EXPECT_EQ(file[4], 0xFF);
     EXPECT_EQ(FindEncoderInvariantBreak(fits, file), "");
-    EXPECT_EQ(testing::Decode(GetParam(), file).content, fits);
+    EXPECT_EQ(test_util::Decode(GetParam(), file).content, fits);
 
     const Bytes too_large = Generate(c, c.largest_fitting + 1);
     EXPECT_THROW(EncodeIntoExactBuffers(too_large, kTxt, GetParam().encode), ContentTooLarge);

@@ -11,12 +11,12 @@
 namespace dunra {
 namespace {
 
-using testing::Ascending;
-using testing::Bytes;
-using testing::Concat;
-using testing::Hex;
-using testing::kTxt;
-using testing::Repeat;
+using test_util::Ascending;
+using test_util::Bytes;
+using test_util::Concat;
+using test_util::Hex;
+using test_util::kTxt;
+using test_util::Repeat;
 
 std::optional<FileSummary> SummaryOrNothing(const Bytes& file) {
   try {

@@ -18,7 +18,7 @@
 #include "codec/rle_header.h"
 #include "codec/rle_reference.h"
 
-namespace dunra::testing {
+namespace dunra::test_util {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -276,6 +276,6 @@ inline std::optional<Bytes> DecodedPrefix(const Bytes& file, fast::CodecPath pat
   return out;
 }
 
-}  // namespace dunra::testing
+}  // namespace dunra::test_util
 
 #endif  // DUNRA_CODEC_RLE_TEST_UTIL_H_

@@ -15,18 +15,18 @@ namespace dunra {
 namespace {
 
 using fast::CodecPath;
-using testing::Bytes;
-using testing::Concat;
-using testing::Damage;
-using testing::DamageBases;
-using testing::DecodeAndCompare;
-using testing::DecodedPrefix;
-using testing::DecodeOn;
-using testing::EncodeOn;
-using testing::Filler;
-using testing::RandomMix;
-using testing::SupportedPaths;
-using testing::VerifyOn;
+using test_util::Bytes;
+using test_util::Concat;
+using test_util::Damage;
+using test_util::DamageBases;
+using test_util::DecodeAndCompare;
+using test_util::DecodedPrefix;
+using test_util::DecodeOn;
+using test_util::EncodeOn;
+using test_util::Filler;
+using test_util::RandomMix;
+using test_util::SupportedPaths;
+using test_util::VerifyOn;
 
 constexpr ContentExt kBin = {'b', 'i', 'n'};
 

@@ -15,17 +15,14 @@
 #include "codec/rle_test_util.h"
 #include "commands/command_error.h"
 
-namespace dunra::testing_util {
+namespace dunra::test_util {
 
-inline std::vector<uint8_t> Bytes(const std::string& s) {
+inline std::vector<uint8_t> BytesOf(const std::string& s) {
   return {s.begin(), s.end()};
 }
-inline std::vector<uint8_t> Bytes(std::span<const uint8_t> s) {
+inline std::vector<uint8_t> BytesOf(std::span<const uint8_t> s) {
   return {s.begin(), s.end()};
 }
-
-// "06 00 0A" -> {0x06, 0x00, 0x0A}
-using dunra::testing::Hex;
 
 // "txt" -> the stored extension bytes 't', 'x', 't'; three bytes, zeros
 // included ("c\0\0"s).
@@ -67,6 +64,6 @@ std::optional<Failure> FailureOf(Call call) {
   return std::nullopt;
 }
 
-}  // namespace dunra::testing_util
+}  // namespace dunra::test_util
 
 #endif  // DUNRA_COMMANDS_COMMANDS_TEST_UTIL_H_

@@ -51,7 +51,7 @@ TEST(CompressMemory, HoldsTheSourceAndTheStreamsOnly) {
   TempFolder dir;
   PosixFileSystem fs;
   constexpr size_t n = 1'500'000;
-  dir.Write("a.bin", testing_util::NoRuns(n));
+  dir.Write("a.bin", test_util::NoRuns(n));
 
   const size_t before = live_bytes;
   peak_bytes = live_bytes;

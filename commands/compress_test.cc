@@ -12,7 +12,7 @@
 namespace dunra {
 namespace {
 
-using namespace testing_util;
+using namespace test_util;
 
 class CompressTest : public ::testing::Test {
  protected:
@@ -28,11 +28,11 @@ TEST_F(CompressTest, WritesTheWorkedExampleInTwoPieces) {
   EXPECT_EQ(result.content_size, 300);
   EXPECT_EQ(dir_.Read("a.dun"),
             Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
-  EXPECT_EQ(dir_.Read("a.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("a.txt"), BytesOf(std::string(300, 'A')));
 
-  const CompressedStreams file = EncodeChecked(Bytes("ABBBBC"), {'t', 'x', 't'});
-  EXPECT_EQ(Bytes(file.header_and_control), Hex("06 00 00 0A 00 74 78 74 82 1F"));
-  EXPECT_EQ(Bytes(file.literals), Hex("41 42 43"));
+  const CompressedStreams file = EncodeChecked(BytesOf("ABBBBC"), {'t', 'x', 't'});
+  EXPECT_EQ(BytesOf(file.header_and_control), Hex("06 00 00 0A 00 74 78 74 82 1F"));
+  EXPECT_EQ(BytesOf(file.literals), Hex("41 42 43"));
 }
 
 TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
@@ -53,7 +53,7 @@ TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
 }
 
 TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
-  const std::vector<uint8_t> content = Bytes("ABBBBCxyz");
+  const std::vector<uint8_t> content = BytesOf("ABBBBCxyz");
   const ContentExt ext = {'t', 'x', 't'};
   const CompressedStreams encoded = EncodeChecked(content, ext);
   // Copies that the cases can spoil.
@@ -91,8 +91,8 @@ TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
 // larger one must not take any of the larger one's bytes along.
 TEST_F(CompressTest, BuffersReusedAcrossABatchGiveEachFileItsOwnBytes) {
   const std::vector<std::vector<uint8_t>> contents = {
-      NoRuns(300'000), Bytes("ABBBBC"), Bytes(""), NoRuns(100'000),
-      Bytes(std::string(500'000, 'x'))};
+      NoRuns(300'000), BytesOf("ABBBBC"), BytesOf(""), NoRuns(100'000),
+      BytesOf(std::string(500'000, 'x'))};
   CompressBuffers compress;
   ExtractBuffers extract;
   for (size_t i = 0; i < contents.size(); ++i) {
@@ -152,7 +152,7 @@ TEST_F(CompressTest, WritesWhereTheCallerSaysAndKeepsAnOutputOnRequest) {
     EXPECT_EQ(e.failure(), Failure::kOutputExists);
     EXPECT_EQ(e.what(), "'" + (dir_ / "kept.dun") + "' already exists");
   }
-  EXPECT_EQ(dir_.Read("kept.dun"), Bytes("older"));
+  EXPECT_EQ(dir_.Read("kept.dun"), BytesOf("older"));
   options.output_path = dir_ / "other name";
   EXPECT_EQ(CompressFile(fs_, dir_ / "a.txt", options).output_path,
             dir_ / "other name");

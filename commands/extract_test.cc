@@ -9,7 +9,7 @@
 namespace dunra {
 namespace {
 
-using namespace testing_util;
+using namespace test_util;
 
 const std::vector<uint8_t> kNotes =
     Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
@@ -26,7 +26,7 @@ TEST_F(ExtractTest, RestoresTheWorkedExample) {
   EXPECT_EQ(result.output_path, dir_ / "notes.txt");
   EXPECT_EQ(result.content_size, 300);
   EXPECT_EQ(result.compressed_size, 16);
-  EXPECT_EQ(dir_.Read("notes.txt"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("notes.txt"), BytesOf(std::string(300, 'A')));
   EXPECT_EQ(dir_.Read("notes.dun"), kNotes);
 }
 
@@ -36,7 +36,7 @@ TEST_F(ExtractTest, ReadingACompressedFileDecodesItAndWritesNothing) {
   const DecodedContent decoded =
       ReadCompressedFile(fs_, dir_ / "notes.dun", &compressed_size);
   EXPECT_EQ(std::vector<uint8_t>(decoded.content.begin(), decoded.content.end()),
-            Bytes(std::string(300, 'A')));
+            BytesOf(std::string(300, 'A')));
   EXPECT_EQ(decoded.ext, (ContentExt{'t', 'x', 't'}));
   EXPECT_EQ(compressed_size, 16);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"notes.dun"});
@@ -85,11 +85,11 @@ TEST_F(ExtractTest, WritesWhereTheCallerSaysAndKeepsAnOutputOnRequest) {
   options.existing = ExistingFile::kKeep;
   EXPECT_EQ(FailureOf([&] { ExtractFile(fs_, dir_ / "notes.dun", options); }),
             Failure::kOutputExists);
-  EXPECT_EQ(dir_.Read("notes.txt"), Bytes("older"));
+  EXPECT_EQ(dir_.Read("notes.txt"), BytesOf("older"));
   options.output_path = dir_ / "elsewhere";
   EXPECT_EQ(ExtractFile(fs_, dir_ / "notes.dun", options).output_path,
             dir_ / "elsewhere");
-  EXPECT_EQ(dir_.Read("elsewhere"), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(dir_.Read("elsewhere"), BytesOf(std::string(300, 'A')));
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 namespace dunra {
 namespace {
 
-using testing_util::Ext;
-using testing_util::FailureOf;
+using test_util::Ext;
+using test_util::FailureOf;
 
 TEST(OutputNames, CompressedNameAndStoredExtension) {
   using std::string_literals::operator""s;

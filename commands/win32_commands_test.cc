@@ -16,10 +16,10 @@ namespace dunra {
 namespace {
 
 using std::string_literals::operator""s;
-using testing_util::Bytes;
-using testing_util::Ext;
-using testing_util::FailureOf;
-using testing_util::Hex;
+using test_util::BytesOf;
+using test_util::Ext;
+using test_util::FailureOf;
+using test_util::Hex;
 
 TEST(Win32OutputNames, FoldersEndAtBackslashesAndColons) {
   EXPECT_EQ(CompressedName("C:\\temp\\a.txt"), "C:\\temp\\a.dun");
@@ -64,7 +64,7 @@ TEST(Win32Commands, CompressAndExtractRealFilesUnderAnyName) {
   TempFolder dir;
   Win32FileSystem fs;
   const std::string source = dir / "\xe6\x97\xa5\xe6\x9c\xac notes.txt";
-  WriteFileSafely(fs, source, {Bytes(std::string(300, 'A'))});
+  WriteFileSafely(fs, source, {BytesOf(std::string(300, 'A'))});
 
   const CommandResult compressed = CompressFile(fs, source);
   EXPECT_EQ(compressed.output_path, dir / "\xe6\x97\xa5\xe6\x9c\xac notes.dun");
@@ -74,7 +74,7 @@ TEST(Win32Commands, CompressAndExtractRealFilesUnderAnyName) {
   fs.RemoveFile(source);
   const CommandResult extracted = ExtractFile(fs, compressed.output_path);
   EXPECT_EQ(extracted.output_path, source);
-  EXPECT_EQ(fs.ReadFile(source, 1000), Bytes(std::string(300, 'A')));
+  EXPECT_EQ(fs.ReadFile(source, 1000), BytesOf(std::string(300, 'A')));
 }
 
 }  // namespace

@@ -12,12 +12,12 @@
 #include "codec/rle_test_util.h"
 #include "fuzz/fuzz_check.h"
 
-using dunra::testing::Bytes;
-using dunra::testing::DecodedPrefix;
-using dunra::testing::DecodeOn;
-using dunra::testing::EncodeOn;
-using dunra::testing::SupportedPaths;
-using dunra::testing::VerifyOn;
+using dunra::test_util::Bytes;
+using dunra::test_util::DecodedPrefix;
+using dunra::test_util::DecodeOn;
+using dunra::test_util::EncodeOn;
+using dunra::test_util::SupportedPaths;
+using dunra::test_util::VerifyOn;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes input(data, data + size);

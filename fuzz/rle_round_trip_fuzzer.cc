@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dunra::ContentExt ext{};
   const size_t ext_size = std::min<size_t>(size, ext.size());
   std::copy(data, data + ext_size, ext.begin());
-  const dunra::testing::Bytes content(data + ext_size, data + size);
+  const dunra::test_util::Bytes content(data + ext_size, data + size);
 
-  dunra::testing::Bytes file;
+  dunra::test_util::Bytes file;
   try {
-    file = dunra::testing::EncodeIntoExactBuffers(content, ext);
+    file = dunra::test_util::EncodeIntoExactBuffers(content, ext);
   } catch (const dunra::ContentTooLarge&) {
     FUZZ_CHECK(content.size() > kAlwaysFits);
     return 0;

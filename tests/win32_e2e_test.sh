@@ -97,8 +97,11 @@ xdotool mousemove --window "$window" $((8 + 36)) $((8 + 12)) click 1
 dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Compress$' | head -n1) ||
   true
 [ -n "$dialog" ] || fail "no dialog titled Compress"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.5
+dialog_focused() {
+  xdotool windowfocus --sync "$dialog" 2>/dev/null &&
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$dialog" ]
+}
+wait_for 100 dialog_focused || fail "the Compress dialog never took the focus"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$(windows_path "$work/files/c.txt")"
 xdotool key Return
