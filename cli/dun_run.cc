@@ -92,9 +92,15 @@ class DunRunner {
   bool IsStdin(const std::string& file) const { return file == "-"; }
 
   // Asked only after a failure: a folder refuses to be read as a file.
+  // A regular file, or nothing, is told by its entry without opening it.
   bool IsFolder(const std::string& file) {
     if (IsStdin(file)) return false;
     try {
+      const FileEntry entry = env_.fs.LookUp(file);
+      if (entry.kind == FileEntry::Kind::kNone || entry.kind == FileEntry::Kind::kRegular ||
+          !entry.identity) {
+        return false;
+      }
       env_.fs.ReadFile(file, 0);
     } catch (const FileError& e) {
       return e.error_number() == EISDIR;

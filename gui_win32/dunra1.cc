@@ -261,12 +261,12 @@ void TForm1::ApplyDpi(UINT dpi) {
 
   for (const ControlLayout& entry : layout.controls) {
     HWND control = ControlOf(entry.control);
-    switch (entry.font) {
-      case ControlFont::kForm: SendMessageW(control, WM_SETFONT, WPARAM(form_font_), TRUE); break;
-      case ControlFont::kBanner:
-        SendMessageW(control, WM_SETFONT, WPARAM(banner_font_), TRUE);
-        break;
-      case ControlFont::kNone: SendMessageW(control, STM_SETICON, WPARAM(creature_), 0); break;
+    if (entry.font != ControlFont::kNone) {
+      const HFONT font = entry.font == ControlFont::kForm ? form_font_ : banner_font_;
+      SendMessageW(control, WM_SETFONT, WPARAM(font), TRUE);
+    }
+    if (control == Image1 || control == Image2) {
+      SendMessageW(control, STM_SETICON, WPARAM(creature_), 0);
     }
     // After the icon, which resizes its control.
     const Place& place = entry.place;

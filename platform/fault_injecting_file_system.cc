@@ -69,18 +69,25 @@ class FaultInjectingWritableFile : public WritableFile {
   void SyncLater() override { real_->SyncLater(); }
   bool Unnamed() const override { return real_->Unnamed(); }
   void KeepOnInterrupt() override { real_->KeepOnInterrupt(); }
+  // One kClose step per file: the naming is where it may fail.
+  void NameForRename() override {
+    fs_.Step(FaultStep::kClose, path());
+    real_->NameForRename();
+    named_for_rename_ = true;
+  }
   void CloseAs(const std::string& path) override {
     fs_.Step(FaultStep::kClose, path);
     real_->CloseAs(path);
   }
   void Close() override {
-    fs_.Step(FaultStep::kClose, path());
+    if (!named_for_rename_) fs_.Step(FaultStep::kClose, path());
     real_->Close();
   }
 
  private:
   FaultInjectingFileSystem& fs_;
   std::unique_ptr<WritableFile> real_;
+  bool named_for_rename_ = false;
 };
 
 }  // namespace

@@ -22,7 +22,7 @@ enum class FaultStep {
   kWrite,       // Append fails having written nothing (disk full)
   kShortWrite,  // Append writes half of its bytes, then fails (disk full)
   kSync,        // Sync fails (device error)
-  kClose,       // Close or CloseAs fails (deferred write error)
+  kClose,       // Close, CloseAs or NameForRename fails (deferred write error)
   kRename,      // RenameFile / RenameFileNoReplace / ReplaceKeepingOld fail
   kRemove,      // RemoveFile fails
   kMakeFolder,  // MakeFolder fails (no access)

@@ -99,6 +99,10 @@ class WritableFile {
   virtual void CloseAs(const std::string& path) = 0;
   // Whether CloseAs can be used.
   virtual bool Unnamed() const = 0;
+  // Gives an unnamed file its temporary name, path(), and leaves it open,
+  // for a rename to follow at once and Close after that. Does nothing to
+  // a file that has a name.
+  virtual void NameForRename() {}
   // From now on an interrupted program leaves the file's name in place:
   // call it before the name may come to hold another file, or before an
   // older file leaves its place for this one.

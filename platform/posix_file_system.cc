@@ -174,6 +174,11 @@ class PosixWritableFile : public WritableFile {
 
   void KeepOnInterrupt() override { pending_.Release(); }
 
+  void NameForRename() override {
+    if (!owns_fd_ || fd_ < 0) throw FileError(path_, EBADF);
+    if (unnamed_in_) GiveName();
+  }
+
   void CloseAs(const std::string& path) override {
     if (!owns_fd_ || fd_ < 0 || !unnamed_in_) throw FileError(path, EBADF);
     if (::linkat(AT_FDCWD, FdLink().c_str(), AT_FDCWD, path.c_str(),

@@ -80,6 +80,17 @@ TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewBeforeItsNote) {
   EXPECT_FALSE(real_.Exists(dir_ / ".dunra-1234.tmp"));
 }
 
+// Once the trash's folders exist, one call each finds them: every step
+// of a trash move is a point where a crash leaves the file half-way.
+TEST_F(PosixTrashTest, AnExistingTrashIsFoundWithOneCallPerFolder) {
+  dir_.Write("a.txt", "first");
+  trash_.MoveToTrash(dir_ / "a.txt");
+  dir_.Write("a.txt", "second");
+  const int calls = fs_.calls(FaultStep::kMakeFolder);
+  trash_.MoveToTrash(dir_ / "a.txt");
+  EXPECT_EQ(fs_.calls(FaultStep::kMakeFolder) - calls, 2);
+}
+
 // A note that cannot be written sends the file back where it was.
 TEST_F(PosixTrashTest, AFileWhoseNoteCannotBeWrittenGoesBack) {
   dir_.Write("a.txt", "kept");

@@ -39,6 +39,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
   const bool deferred = options.durability == Durability::kSyncLater;
   std::unique_ptr<WritableFile> file;
   bool naming = false;
+  bool renamed = false;  // the temporary name is gone, or holds another file
   try {
     file = fs.NewTempFile(folder);
     // Before any content: a private source's content is never readable
@@ -54,7 +55,14 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
       // An older file is replaced only by content already on disk.
       if (deferred) file->Sync();
       naming = false;
-      file->Close();
+      // An unnamed file gets its name right before the rename and is
+      // closed after it: a crash can strand it only in between.
+      const bool close_after = file->Unnamed();
+      if (close_after) {
+        file->NameForRename();
+      } else {
+        file->Close();
+      }
       naming = true;
       if (options.existing == ExistingFile::kReplace) {
         // Once the older file may stand under the temporary name, or be
@@ -64,9 +72,11 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
       } else {
         fs.RenameFileNoReplace(file->path(), path);
       }
+      renamed = true;
+      if (close_after) file->Close();
     }
   } catch (const FileError& error) {
-    const std::string temp_path = file ? file->path() : std::string();
+    const std::string temp_path = file && !renamed ? file->path() : std::string();
     RemoveQuietly(fs, temp_path);
     // The user knows the file by its final name, not by a temporary one
     // that may never have had a name at all.
@@ -75,7 +85,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     }
     throw;
   } catch (...) {
-    if (file) RemoveQuietly(fs, file->path());
+    if (file && !renamed) RemoveQuietly(fs, file->path());
     throw;
   }
   file.reset();  // in place: no name left for a signal to remove

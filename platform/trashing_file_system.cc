@@ -18,17 +18,25 @@ void TrashingFileSystem::RenameFile(const std::string& from, const std::string& 
   try {
     DisposeOfOlder(*kept, to);
   } catch (...) {
-    // The older file takes its name back, and from the new one, as if
-    // nothing had been renamed.
+    // The older file takes its name back. The new one, under from or a
+    // name of the swap's own, is then removed as a failed write's is.
     try {
       const std::optional<std::string> fresh = target().ReplaceKeepingOld(*kept, to);
-      if (fresh && *fresh != from) target().RenameFile(*fresh, from);
+      if (fresh && *fresh != from) RemoveQuietly(*fresh);
     } catch (const FileError&) {
       // The new file stays in place and the older one under kept, where
       // nothing may remove it.
       keep_.insert(*kept);
     }
     throw;
+  }
+}
+
+void TrashingFileSystem::RemoveQuietly(const std::string& path) {
+  try {
+    target().RemoveFile(path);
+  } catch (const FileError&) {
+    // Left over, it holds a copy of what a name holds.
   }
 }
 
@@ -47,11 +55,7 @@ void TrashingFileSystem::DisposeOfOlder(const std::string& kept, const std::stri
     trash_.MoveToTrashAs(kept, to);
     return;
   }
-  try {
-    target().RemoveFile(kept);
-  } catch (const FileError&) {
-    // Left over, it holds what the name holds now.
-  }
+  RemoveQuietly(kept);
 }
 
 void TrashingFileSystem::TrashThenRename(const std::string& from, const std::string& to) {

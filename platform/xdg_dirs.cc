@@ -1,5 +1,7 @@
 #include "platform/xdg_dirs.h"
 
+#include <cerrno>
+
 namespace dunra {
 namespace {
 
@@ -41,6 +43,14 @@ std::vector<std::string> XdgDataDirs(const Environment& env) {
 
 void MakeFolders(FileSystem& fs, const std::string& folder) {
   if (folder.empty()) return;
+  // Mostly the folder is there already, or only its last part is
+  // missing: one call then does, with fewer steps for a crash to meet.
+  try {
+    fs.MakeFolder(folder, 0700);
+    return;
+  } catch (const FileError& error) {
+    if (error.error_number() != ENOENT) throw;
+  }
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     fs.MakeFolder(folder.substr(0, end), 0700);
     if (end == std::string::npos || end + 1 == folder.size()) break;
