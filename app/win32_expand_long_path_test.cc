@@ -80,7 +80,7 @@ TEST_F(Win32ExpandLongPathTest, GivesTheLongNameForAShortOne) {
   if (length == 0 || length >= MAX_PATH || long_path == short_path) {
     GTEST_SKIP() << "this volume keeps no short names";
   }
-  EXPECT_EQ(ExpandLongPath(NarrowToUtf8(short_path), lookup_),
+  EXPECT_EQ(ExpandLongPath(Utf8(short_path), lookup_),
             base_ + "\\Program Files\\My Report.txt");
 }
 

@@ -15,20 +15,37 @@
 namespace dunra {
 namespace {
 
-TEST(Win32Registration, NamesTheRunningProgramAndTheIconBesideIt) {
+class Win32Registration : public ::testing::Test {
+ protected:
+  void SetUp() override { RemoveClassKeys({L".dun", L"DUN_auto_file"}); }
+  void TearDown() override { RemoveClassKeys({L".dun", L"DUN_auto_file"}); }
+};
+
+// A standard account may not write the machine's classes: the four values
+// go to the user's own, whether the machine would take them or not.
+TEST_F(Win32Registration, NamesTheRunningProgramAndTheIconBesideIt) {
   const std::string program = RunningProgramPath();
   ASSERT_TRUE(program.ends_with("\\registration_test.exe")) << program;
   const std::string folder = program.substr(0, program.size() - 21);
-  Win32RegistryStore store;
-  RegisterFileTypeValues(store, program);
-  EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
-  EXPECT_EQ(DefaultValue(L"DUN_auto_file"), "Dunra圧縮ﾌｧｲﾙ");
-  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"),
-            "\"" + program + "\" \"%1\"");
-  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\DefaultIcon"), folder + "dun.ico,0");
-  for (const wchar_t* key : {L".dun", L"DUN_auto_file"}) {
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
-    RegDeleteKeyW(HKEY_CLASSES_ROOT, key);
+  for (const bool machine_refuses : {false, true}) {
+    SCOPED_TRACE(machine_refuses ? "machine-wide writes refused" : "all writes allowed");
+    RemoveClassKeys({L".dun", L"DUN_auto_file"});
+    {
+      std::optional<MachineWideWritesRefused> refusing;
+      if (machine_refuses) {
+        refusing.emplace();
+        ASSERT_TRUE(MachineWideWritesRefused::Holds());
+      }
+      Win32RegistryStore store;
+      RegisterFileTypeValues(store, program);
+    }
+    EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
+    EXPECT_EQ(DefaultValue(L"DUN_auto_file"), "Dunra圧縮ﾌｧｲﾙ");
+    EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"),
+              "\"" + program + "\" \"%1\"");
+    EXPECT_EQ(DefaultValue(L"DUN_auto_file\\DefaultIcon"), folder + "dun.ico,0");
+    EXPECT_FALSE(MachineClassesHave(L".dun"));
+    EXPECT_FALSE(MachineClassesHave(L"DUN_auto_file"));
   }
 }
 

@@ -6,9 +6,11 @@
 #include "cli/dun_run.h"
 #include "platform/win32_console.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_wildcards.h"
 
 // The arguments come from the wide command line, so that any file name
-// arrives whole; messages go through the console's wide calls.
+// arrives whole, and their wildcards are expanded here, as the shell
+// leaves them; messages go through the console's wide calls.
 int main() {
   dunra::UseBinaryStandardStreams();
   const std::vector<std::string> arguments = dunra::Utf8CommandLineArguments();
@@ -21,7 +23,7 @@ int main() {
   dunra::ConsoleTextStream err(dunra::StandardHandle::kError);
   dunra::cli::DunEnvironment env{
       fs, streams, dunra::IsConsole(dunra::StandardHandle::kOutput), out, err,
-      dunra::IsConsole(dunra::StandardHandle::kInput)};
+      dunra::IsConsole(dunra::StandardHandle::kInput), dunra::MatchingFiles};
   const int status =
       dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
   out.flush();

@@ -168,8 +168,13 @@ std::string CheckCombination(const Options& options) {
 
 }  // namespace
 
+bool HasWildcard(const std::string& file) {
+  return file.find_first_of("*?") != std::string::npos;
+}
+
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
-                                   bool stdin_is_terminal) {
+                                   bool stdin_is_terminal,
+                                   const WildcardExpander& expand) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
   // Handing file names over in place, getopt never reorders the array.
@@ -215,6 +220,16 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
   }
   // What follows "--".
   options.files.insert(options.files.end(), argv + optind, argv + argc);
+  if (expand) {
+    std::vector<std::string> files;
+    for (const std::string& file : options.files) {
+      std::vector<std::string> matches;
+      if (HasWildcard(file)) matches = expand(file);
+      if (matches.empty()) matches.push_back(file);
+      files.insert(files.end(), matches.begin(), matches.end());
+    }
+    options.files = std::move(files);
+  }
   // A filter, as compressors are used in pipelines; typing into a
   // terminal is no one's intent.
   if (options.files.empty() && !stdin_is_terminal) options.files = {"-"};

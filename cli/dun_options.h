@@ -2,6 +2,7 @@
 #ifndef DUNRA_CLI_DUN_OPTIONS_H_
 #define DUNRA_CLI_DUN_OPTIONS_H_
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +35,22 @@ struct ParsedCommandLine {
   std::string usage_error;  // empty when the command line is sound
 };
 
+// The files a file argument with '*' or '?' names, where the system's
+// shell leaves such patterns to the program (Windows); empty when none.
+using WildcardExpander = std::function<std::vector<std::string>(const std::string&)>;
+bool HasWildcard(const std::string& file);
+
 // Parses argv[1..argc) with the C library's getopt_long, so long options
 // may be abbreviated while unambiguous. Options may follow file names;
 // "--" ends options; short options combine ("-dvf", "-oPATH"). With no
-// file names, standard input is the file unless it is a terminal.
-// Uses getopt's global state: not for two threads at once.
+// file names, standard input is the file unless it is a terminal. With
+// expand, each file argument that is a pattern stands for the files it
+// matches, before the checks of the whole line; one that matches nothing
+// stays as written. Uses getopt's global state: not for two threads at
+// once.
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
-                                   bool stdin_is_terminal);
+                                   bool stdin_is_terminal,
+                                   const WildcardExpander& expand = {});
 
 // The text of --help.
 std::string UsageText();

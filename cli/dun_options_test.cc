@@ -173,6 +173,42 @@ TEST(DunOptions, OptionsMayFollowFileNamesEvenWhenPosixlyCorrect) {
   EXPECT_EQ(parsed.options.files, (std::vector<std::string>{"a.dun", "b.dun", "-v"}));
 }
 
+// Where the program expands patterns, each stands for its matches before
+// the whole line is checked; one that matches nothing stays as written.
+// The value of -o is no file argument.
+TEST(DunOptions, PatternsStandForTheirMatchesBeforeTheChecks) {
+  const WildcardExpander expand = [](const std::string& pattern) {
+    if (pattern == "*.txt") return std::vector<std::string>{"A.txt", "b.txt"};
+    if (pattern == "?.log") return std::vector<std::string>{"d.log"};
+    return std::vector<std::string>{};
+  };
+  const auto parse = [&](std::vector<const char*> args) {
+    args.insert(args.begin(), "dun");
+    args.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(args.size()) - 1, args.data(), true, expand);
+  };
+  struct Case {
+    std::vector<const char*> args;
+    std::vector<std::string> files;
+    std::string usage_error;
+  };
+  const Case cases[] = {
+      {{"*.txt", "c.txt", "*.none"}, {"A.txt", "b.txt", "c.txt", "*.none"}, ""},
+      {{"-o", "*.dun", "?.log"}, {"d.log"}, ""},
+      {{"-", "--", "?.log"}, {"-", "d.log"}, ""},
+      {{"-o", "one.dun", "*.txt"}, {"A.txt", "b.txt"}, "-o names the output of a single input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ParsedCommandLine parsed = parse(c.args);
+    EXPECT_EQ(parsed.usage_error, c.usage_error);
+    if (c.usage_error.empty()) {
+      EXPECT_EQ(parsed.options.files, c.files);
+    }
+  }
+  EXPECT_EQ(Parse({"*.txt"}).options.files, std::vector<std::string>{"*.txt"});
+}
+
 TEST(DunOptions, HelpAndVersionNeedNoFiles) {
   EXPECT_TRUE(Parse({"--help"}).options.help);
   EXPECT_EQ(Parse({"--help"}).usage_error, "");

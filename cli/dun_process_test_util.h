@@ -24,6 +24,14 @@ ProcessResult RunDunProcess(const std::filesystem::path& folder,
                             const std::vector<std::string>& args,
                             const std::string& input = "");
 
+#ifdef _WIN32
+// Runs "dun ARGUMENTS" through cmd /c in folder, as a user types it: the
+// interpreter hands wildcards to dun as written.
+ProcessResult RunDunInCmd(const std::filesystem::path& folder,
+                          const std::filesystem::path& scratch,
+                          const std::string& arguments);
+#endif
+
 // The files in scratch that stand for a child's standard streams, input
 // already written into the first.
 struct StandardFiles {

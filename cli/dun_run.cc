@@ -43,6 +43,8 @@ class DunRunner {
   // True when the file succeeded; otherwise its failure has been printed.
   bool Run(const std::string& file) {
     try {
+      // Left as written, a pattern matched nothing.
+      if (env_.expand_wildcards && HasWildcard(file)) throw FileError(file, ENOENT);
       RunCommand(file);
       return true;
     } catch (const CommandError& e) {
@@ -356,7 +358,7 @@ bool FlushOut(DunEnvironment& env) {
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   const ParsedCommandLine parsed =
-      ParseCommandLine(argc, argv, env.stdin_is_terminal);
+      ParseCommandLine(argc, argv, env.stdin_is_terminal, env.expand_wildcards);
   const Options& options = parsed.options;
   if (!parsed.usage_error.empty()) {
     env.err << "dun: " << parsed.usage_error << "\n"

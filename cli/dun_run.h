@@ -5,7 +5,10 @@
 #ifndef DUNRA_CLI_DUN_RUN_H_
 #define DUNRA_CLI_DUN_RUN_H_
 
+#include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/standard_streams.h"
@@ -26,6 +29,9 @@ struct DunEnvironment {
   std::ostream& err;  // reports and error messages
   // With no file names, standard input is read unless it is a terminal.
   bool stdin_is_terminal = true;
+  // Where the shell leaves wildcards to the program: the files a pattern
+  // matches. A pattern that matches none is no such file.
+  std::function<std::vector<std::string>(const std::string&)> expand_wildcards = {};
 };
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env);

@@ -43,16 +43,18 @@ HANDLE OpenInherited(const fs::path& path, bool write) {
 
 }  // namespace
 
-ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
-                            const std::vector<std::string>& args,
-                            const std::string& input) {
-  const StandardFiles files = PrepareStandardFiles(scratch, input);
-  const std::string program = RunningProgramPath();
-  const std::wstring dun =
-      WidePath(program.substr(0, program.find_last_of('\\') + 1) + "dun.exe");
-  std::wstring command_line = Quoted(dun);
-  for (const std::string& arg : args) command_line += L" " + Quoted(WidenUtf8(arg).value());
+namespace {
 
+// dun.exe beside the test program.
+std::wstring DunPath() {
+  const std::string program = RunningProgramPath();
+  return WidePath(program.substr(0, program.find_last_of('\\') + 1) + "dun.exe");
+}
+
+// Runs the command line in folder with its standard handles on files and
+// collects what it left there.
+ProcessResult Run(const wchar_t* application, std::wstring command_line,
+                  const fs::path& folder, const StandardFiles& files) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -60,13 +62,13 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   startup.hStdOutput = OpenInherited(files.out, true);
   startup.hStdError = OpenInherited(files.err, true);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(dun.c_str(), command_line.data(), nullptr, nullptr,
+  const bool started = CreateProcessW(application, command_line.data(), nullptr, nullptr,
                                       TRUE, 0, nullptr, folder.wstring().c_str(),
                                       &startup, &process);
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
-  if (!started) throw std::runtime_error("cannot start dun.exe");
+  if (!started) throw std::runtime_error("cannot start " + Utf8(command_line));
   ProcessResult result;
   if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);
@@ -79,6 +81,27 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
   CloseHandle(process.hProcess);
   CollectOutput(files, result);
   return result;
+}
+
+}  // namespace
+
+ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
+                            const std::vector<std::string>& args,
+                            const std::string& input) {
+  const std::wstring dun = DunPath();
+  std::wstring command_line = Quoted(dun);
+  for (const std::string& arg : args) command_line += L" " + Quoted(WidenUtf8(arg).value());
+  return Run(dun.c_str(), command_line, folder, PrepareStandardFiles(scratch, input));
+}
+
+ProcessResult RunDunInCmd(const fs::path& folder, const fs::path& scratch,
+                          const std::string& arguments) {
+  const std::wstring dun = DunPath();
+  if (dun.find(L' ') != std::wstring::npos) {
+    throw std::runtime_error("dun.exe's path holds a space: " + Utf8(dun));
+  }
+  return Run(nullptr, L"cmd.exe /c " + dun + L" " + Wide(arguments), folder,
+             PrepareStandardFiles(scratch, ""));
 }
 
 }  // namespace dunra::cli::testing

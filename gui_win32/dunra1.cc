@@ -6,8 +6,8 @@
 
 #include "app/startup.h"
 #include "gui_win32/resource_ids.h"
-#include "gui_win32/wide_text.h"
 #include "app/message_box.h"
+#include "platform/wide_text.h"
 
 namespace dunra {
 

@@ -10,13 +10,17 @@
 
 #include "app/fake_open_file_dialog.h"
 #include "app/fake_system_beep.h"
+#include "app/registration.h"
 #include "app/startup.h"
-#include "gui_win32/wide_text.h"
 #include "app/fake_message_box.h"
 #include "platform/fake_trash.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/wide_text.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
+#include "platform/win32_program_path.h"
+#include "platform/win32_registry_store.h"
+#include "platform/win32_registry_test_util.h"
 
 namespace dunra {
 namespace {
@@ -239,6 +243,41 @@ TEST_F(Win32FormTest, AFailedRegistrationLeavesNoWindow) {
   EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
   ASSERT_EQ(services.message_box.shown.size(), 1u);
   EXPECT_EQ(services.message_box.shown[0].text, "'' の設定に失敗しました.");
+}
+
+// A start as a standard account makes it on Windows, where the machine's
+// half of the registry refuses every write: the real registration, the
+// argument compressed, the window shown.
+HWND running_window = nullptr;
+bool shown_while_running = false;
+
+TEST_F(Win32FormTest, StartsWhereTheMachineRefusesRegistryWrites) {
+  RemoveClassKeys({L".dun", L"DUN_auto_file"});
+  MachineWideWritesRefused refusing;
+  ASSERT_TRUE(MachineWideWritesRefused::Holds());
+  Win32RegistryStore registry;
+  services.register_file_type = [&] {
+    RegisterFileTypeValues(registry, RunningProgramPath());
+  };
+  TempFolder folder;
+  folder.Write("a.txt", std::string(300, 'A'));
+  const int status = RunShowingStartupFailure(services.message_box, [&] {
+    TForm1 form(instance, services.Get(), {folder / "a.txt"});
+    running_window = form.Handle();
+    // Once the loop runs: note whether the window shows, then close it.
+    SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR timer, DWORD) {
+      KillTimer(nullptr, timer);
+      shown_while_running = IsWindowVisible(running_window);
+      PostMessageW(running_window, WM_CLOSE, 0, 0);
+    });
+    return form.Run();
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(services.message_box.shown.empty());
+  EXPECT_TRUE(shown_while_running);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.dun", "a.txt"}));
+  EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
+  RemoveClassKeys({L".dun", L"DUN_auto_file"});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "gui_win32/windows_api.h"
 
 #include "gui_win32/dunra1.h"
-#include "gui_win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace dunra {
 

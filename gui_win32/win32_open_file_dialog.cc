@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui_win32/dunra1.h"
-#include "gui_win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace dunra {
 namespace {

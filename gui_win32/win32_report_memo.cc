@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "gui_win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace dunra {
 

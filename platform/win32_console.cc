@@ -104,7 +104,7 @@ std::vector<std::string> Utf8CommandLineArguments() {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return arguments;
-  for (int i = 0; i < count; ++i) arguments.push_back(NarrowToUtf8(wide[i]));
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
   LocalFree(wide);
   return arguments;
 }

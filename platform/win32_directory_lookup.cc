@@ -52,7 +52,7 @@ std::optional<std::string> Win32DirectoryLookup::StoredName(
   }
   FindClose(search);
   if (!have) return std::nullopt;
-  return NarrowToUtf8(found.cFileName);
+  return Utf8(found.cFileName);
 }
 
 std::string Win32DirectoryLookup::CurrentFolder() {
@@ -61,7 +61,7 @@ std::string Win32DirectoryLookup::CurrentFolder() {
   std::vector<wchar_t> buffer(needed);
   const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
   if (length == 0 || length >= needed) return std::string();
-  return NarrowToUtf8(std::wstring(buffer.data(), length));
+  return Utf8(std::wstring(buffer.data(), length));
 }
 
 }  // namespace dunra

@@ -53,7 +53,7 @@ TEST_F(Win32DirectoryLookupTest, GivesTheLongNameForAShortOne) {
   if (length == 0 || length >= MAX_PATH || long_path == short_path) {
     GTEST_SKIP() << "this volume keeps no short names";
   }
-  const std::string path = NarrowToUtf8(short_path);
+  const std::string path = Utf8(short_path);
   EXPECT_NE(path.find('~'), std::string::npos) << path;
   EXPECT_EQ(lookup_.StoredName(path), "My Report.txt");
 }

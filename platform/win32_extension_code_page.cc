@@ -31,7 +31,7 @@ std::optional<std::string> ExtensionFromStoredBytes(const std::string& bytes) {
   // character.
   if (!wide && !bytes.empty()) wide = Widen(bytes.substr(0, bytes.size() - 1), CP_ACP);
   if (!wide) return std::nullopt;
-  return NarrowToUtf8(*wide);
+  return Utf8(*wide);
 }
 
 }  // namespace dunra

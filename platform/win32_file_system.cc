@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstring>
 #include <cerrno>
 #include <random>
@@ -10,13 +9,11 @@
 
 #include "platform/file_name.h"
 #include "platform/read_to_end.h"
+#include "platform/win32_handle_io.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
 namespace {
-
-// One ReadFile or WriteFile call moves at most this much.
-constexpr DWORD kChunk = 1u << 30;
 
 class ScopedHandle {
  public:
@@ -41,20 +38,6 @@ bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Reads until count bytes are in or the file ends; returns how many.
-size_t ReadFully(HANDLE file, const std::string& name, uint8_t* data,
-                 size_t count) {
-  size_t done = 0;
-  while (done < count) {
-    const DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, kChunk));
-    DWORD got = 0;
-    if (!::ReadFile(file, data + done, want, &got, nullptr)) ThrowLastError(name);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
 }
 
 // FILETIME counts 100 ns ticks from 1601; FileTime counts from 1970.
@@ -91,7 +74,7 @@ class Win32WritableFile : public WritableFile {
 
   void Append(std::span<const std::span<const uint8_t>> pieces) override {
     CheckOpen();
-    for (std::span<const uint8_t> piece : pieces) Write(piece);
+    for (std::span<const uint8_t> piece : pieces) WriteAll(handle_.get(), path_, piece);
   }
 
   // Only the read-only attribute means anything here, and it is given at
@@ -139,21 +122,6 @@ class Win32WritableFile : public WritableFile {
  private:
   void CheckOpen() const {
     if (!handle_.ok()) throw FileError(path_, EBADF);
-  }
-
-  void Write(std::span<const uint8_t> data) {
-    size_t done = 0;
-    while (done < data.size()) {
-      const DWORD want =
-          static_cast<DWORD>(std::min<size_t>(data.size() - done, kChunk));
-      DWORD put = 0;
-      if (!::WriteFile(handle_.get(), data.data() + done, want, &put, nullptr)) {
-        ThrowLastError(path_);
-      }
-      // A write that takes nothing without an error would loop forever.
-      if (put == 0) throw FileError(path_, ENOSPC);
-      done += put;
-    }
   }
 
   void MakeReadOnly() {
@@ -215,19 +183,7 @@ class StandardOutputFile : public WritableFile {
   using WritableFile::Append;
   const std::string& path() const override { return name_; }
   void Append(std::span<const std::span<const uint8_t>> pieces) override {
-    for (const std::span<const uint8_t> piece : pieces) {
-      size_t done = 0;
-      while (done < piece.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(piece.size() - done, kChunk));
-        DWORD put = 0;
-        if (!::WriteFile(handle_, piece.data() + done, want, &put, nullptr)) {
-          ThrowLastError(name_);
-        }
-        // A write that takes nothing without an error would loop forever.
-        if (put == 0) throw FileError(name_, ENOSPC);
-        done += put;
-      }
-    }
+    for (const std::span<const uint8_t> piece : pieces) WriteAll(handle_, name_, piece);
   }
   void SetAccess(const FileAccess&) override {}
   void SetModified(const FileTime&) override {}
@@ -249,8 +205,11 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
                                    FileContent& file) {
   file.bytes = {};
   const std::wstring wide = WidePath(path);
-  ScopedHandle handle(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING,
+  // Shared every way, so that a file a log writer or an editor holds
+  // open can be read; a change meanwhile is caught after the read.
+  ScopedHandle handle(CreateFileW(wide.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
                                   nullptr));
   if (!handle.ok()) {
@@ -268,20 +227,16 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle.get(), &info)) ThrowLastError(path);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw FileError(path, EISDIR);
-  const int64_t size =
-      (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  if (size > max_size) {
+  const FileStamp stamp = StampOf(info);
+  if (stamp.size > max_size) {
     ThrowTooLarge(path, max_size);
   }
   file.access = FileAccess{PermissionsOf(info), std::nullopt, std::nullopt};
   file.modified = FileTimeOf(info.ftLastWriteTime);
   file.identity = IdentityOf(info);
-  // One byte more than the length, to see that the file ends there.
-  const auto count = static_cast<size_t>(size);
+  const auto count = static_cast<size_t>(stamp.size);
   uint8_t* data = file.storage.Reserve(count + 1);
-  if (ReadFully(handle.get(), path, data, count + 1) != count) {
-    throw FileError(path, EIO, "file changed while being read");
-  }
+  ReadUnchanged(handle.get(), path, stamp, data);
   file.bytes = {data, count};
 }
 
@@ -479,7 +434,7 @@ std::string Win32FileSystem::FinalPath(const std::string& path) {
   } else if (name.starts_with(L"\\\\?\\")) {
     name = name.substr(4);
   }
-  return NarrowToUtf8(name);
+  return Utf8(name);
 }
 
 bool Win32FileSystem::MakeFolder(const std::string& path, uint32_t) {
@@ -506,23 +461,8 @@ FileContent Win32StandardStreams::ReadInput(const std::string& name,
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FileContent content;
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return content;
-  ReadToEnd(
-      [&](uint8_t* data, size_t count) {
-        size_t done = 0;
-        while (done < count) {
-          DWORD got = 0;
-          const DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, kChunk));
-          if (!::ReadFile(input, data + done, want, &got, nullptr)) {
-            // The writer of a pipe is gone: the input's end.
-            if (GetLastError() == ERROR_BROKEN_PIPE) break;
-            ThrowLastError(name);
-          }
-          if (got == 0) break;
-          done += got;
-        }
-        return done;
-      },
-      name, max_size, content);
+  ReadToEnd([&](uint8_t* data, size_t count) { return ReadUpTo(input, name, data, count); },
+            name, max_size, content);
   // Redirected from a file: its outputs are no more writable than it is.
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(input) == FILE_TYPE_DISK && GetFileInformationByHandle(input, &info)) {

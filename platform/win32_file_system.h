@@ -14,8 +14,9 @@ namespace dunra {
 
 class Win32FileSystem : public FileSystem {
  public:
-  // A source is opened for reading with other readers allowed and
-  // writers shut out, so that it cannot change while it is read.
+  // A source is opened sharing reading, writing and deletion, so that a
+  // file another program holds open can be read; one whose length or
+  // last-write time changes while it is read is refused (EIO).
   // Files have no permission bits here: 0666, or 0444 for a read-only
   // file, and no owner. The identity is the volume's serial number and
   // the file's index on it.

@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
 
 #include "platform/file_system_contract_test.h"
 #include "platform/safe_write.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/win32_handle_io.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
@@ -72,14 +76,146 @@ TEST_F(Win32FileSystemTest, RefusesWhatIsNoReadableFile) {
   }
 }
 
-TEST_F(Win32FileSystemTest, RefusesAFileAnotherProgramIsWriting) {
-  dir_.Write("busy.txt", "x");
-  const HANDLE writer = CreateFileW(WidePath(dir_ / "busy.txt").c_str(), GENERIC_WRITE,
-                                    0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ErrorOf([&] { fs_.ReadFile(dir_ / "busy.txt", 10); }), EBUSY);
-  CloseHandle(writer);
-  EXPECT_EQ(fs_.ReadFile(dir_ / "busy.txt", 10), Bytes("x"));
+// win32_file_holder, beside this program, holding a file open with the
+// given access and sharing until it is destroyed.
+class Holder {
+ public:
+  Holder(const std::string& access, const std::string& share, const std::string& path) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE input = nullptr;
+    HANDLE output = nullptr;
+    if (!CreatePipe(&input, &input_, &inherited, 0) ||
+        !CreatePipe(&output_, &output, &inherited, 0)) {
+      return;
+    }
+    SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+    wchar_t self[MAX_PATH];
+    std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
+    program = program.substr(0, program.rfind(L'\\') + 1) + L"win32_file_holder.exe";
+    std::wstring command = L"\"" + program + L"\" " + Wide(access) + L" " + Wide(share) +
+                           L" \"" + WidePath(path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = output;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                              nullptr, &startup, &process_);
+    CloseHandle(input);
+    CloseHandle(output);
+    // Its first line says whether it holds the file; it ends at once if not.
+    char text[64];
+    DWORD got = 0;
+    while (started_ && line_.find('\n') == std::string::npos &&
+           ReadFile(output_, text, sizeof text, &got, nullptr) && got != 0) {
+      line_.append(text, got);
+    }
+  }
+  ~Holder() {
+    CloseHandle(input_);
+    if (started_) {
+      WaitForSingleObject(process_.hProcess, 60'000);
+      CloseHandle(process_.hProcess);
+      CloseHandle(process_.hThread);
+    }
+    CloseHandle(output_);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  // "held", or why not.
+  const std::string& line() const { return line_; }
+
+ private:
+  HANDLE input_ = nullptr;
+  HANDLE output_ = nullptr;
+  bool started_ = false;
+  PROCESS_INFORMATION process_{};
+  std::string line_;
+};
+
+// A source another program holds open is read whatever that program may
+// do with it, unless it shares no reading.
+TEST_F(Win32FileSystemTest, ReadsAFileAnotherProgramHoldsOpen) {
+  dir_.Write("held.txt", "content");
+  const struct {
+    const char* access;
+    const char* share;
+    int error_number;  // 0: read
+  } cases[] = {
+      {"write", "r", 0},       // a log writer
+      {"readwrite", "rw", 0},  // an editor
+      {"delete", "rwd", 0},    // one that may rename or remove it
+      {"read", "r", 0},
+      {"write", "-", EBUSY},  // one that shares nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.access) + " sharing " + c.share);
+    Holder holder(c.access, c.share, dir_ / "held.txt");
+    ASSERT_TRUE(holder.line().starts_with("held")) << holder.line();
+    if (c.error_number == 0) {
+      EXPECT_EQ(fs_.ReadFile(dir_ / "held.txt", 100), Bytes("content"));
+    } else {
+      EXPECT_EQ(ErrorOf([&] { fs_.ReadFile(dir_ / "held.txt", 100); }), c.error_number);
+    }
+  }
+}
+
+// What another program writes between the look at a file and the end of
+// its read makes the read fail rather than return torn content.
+TEST_F(Win32FileSystemTest, RefusesAFileThatChangesWhileItIsRead) {
+  const auto write_at = [](HANDLE file, LONG offset, const char* text) {
+    SetFilePointer(file, offset, nullptr, FILE_BEGIN);
+    DWORD put = 0;
+    WriteFile(file, text, DWORD(std::strlen(text)), &put, nullptr);
+  };
+  const struct {
+    const char* change;
+    std::function<void(HANDLE, const FileStamp&)> make;
+  } cases[] = {
+      {"none", [](HANDLE, const FileStamp&) {}},
+      {"grown", [&](HANDLE file, const FileStamp&) { write_at(file, 7, " and more"); }},
+      {"shrunk",
+       [](HANDLE file, const FileStamp&) {
+         SetFilePointer(file, 3, nullptr, FILE_BEGIN);
+         SetEndOfFile(file);
+       }},
+      {"rewritten in place",
+       [&](HANDLE file, const FileStamp& before) {
+         write_at(file, 0, "CONTENT");
+         // Later than before, whatever the clock's resolution.
+         const int64_t later = before.last_write + 10'000'000;
+         const FILETIME time{DWORD(later), DWORD(uint64_t(later) >> 32)};
+         SetFileTime(file, nullptr, nullptr, &time);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    dir_.Write("f.txt", "content");
+    const std::wstring path = WidePath(dir_ / "f.txt");
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const FileStamp stamp = StampOf(reader, "f.txt");
+    c.make(writer, stamp);
+    CloseHandle(writer);
+    uint8_t data[32];
+    std::string error;
+    try {
+      ReadUnchanged(reader, "f.txt", stamp, data);
+    } catch (const FileError& e) {
+      error = e.what();
+      EXPECT_EQ(e.error_number(), EIO);
+    }
+    CloseHandle(reader);
+    EXPECT_EQ(error, c.change == std::string("none") ? "" : "file changed while being read");
+  }
 }
 
 TEST_F(Win32FileSystemTest, NonAsciiAndLongNamesWorkThroughout) {

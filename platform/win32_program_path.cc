@@ -17,7 +17,7 @@ std::string RunningProgramPath() {
     if (length == 0) return std::string();
     if (length < buffer.size()) {
       buffer.resize(length);
-      return NarrowToUtf8(buffer);
+      return Utf8(buffer);
     }
     buffer.resize(buffer.size() * 2);
   }

@@ -10,14 +10,22 @@
 namespace dunra {
 namespace {
 
-HKEY RootHandle(RegistryRoot root) {
+// Where a root's key paths start. File types go to the user's own half
+// of HKEY_CLASSES_ROOT, which the system merges in ahead of the machine's:
+// a new key in the machine's half needs an elevated process.
+struct RootKey {
+  HKEY key;
+  const wchar_t* prefix;
+};
+
+RootKey RootKeyOf(RegistryRoot root) {
   switch (root) {
     case RegistryRoot::kClassesRoot:
-      return HKEY_CLASSES_ROOT;
+      return {HKEY_CURRENT_USER, L"Software\\Classes\\"};
     case RegistryRoot::kCurrentUser:
       break;
   }
-  return HKEY_CURRENT_USER;
+  return {HKEY_CURRENT_USER, L""};
 }
 
 // A path relative to its base with no empty component, else nullopt.
@@ -45,8 +53,12 @@ bool Win32RegistryStore::OpenKey(const std::string& path, bool can_create) {
     relative.remove_prefix(1);
     base = nullptr;
   }
-  if (base == nullptr) base = RootHandle(root_);
-  const std::optional<std::wstring> sub_key = SubKeyPath(relative);
+  std::optional<std::wstring> sub_key = SubKeyPath(relative);
+  if (base == nullptr) {
+    const RootKey root = RootKeyOf(root_);
+    base = root.key;
+    if (sub_key) sub_key->insert(0, root.prefix);
+  }
   HKEY opened = nullptr;
   LSTATUS status = ERROR_INVALID_NAME;
   if (sub_key) {

@@ -1,6 +1,9 @@
-// The RegistryStore over the Windows registry. Once values have been
-// written, closing the key tells the shell that file associations
-// changed, so that it picks up the new icon and open command.
+// The RegistryStore over the Windows registry. The classes root is the
+// user's own, HKEY_CURRENT_USER\Software\Classes, which a standard
+// account may write; a registration for the whole machine stays as it is
+// and is overridden for this user. Once values have been written, closing
+// the key tells the shell that file associations changed, so that it
+// picks up the new icon and open command.
 #ifndef DUNRA_PLATFORM_WIN32_REGISTRY_STORE_H_
 #define DUNRA_PLATFORM_WIN32_REGISTRY_STORE_H_
 

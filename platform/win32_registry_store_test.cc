@@ -12,8 +12,8 @@
 namespace dunra {
 namespace {
 
-void SetDefaultValue(const std::wstring& key, const std::wstring& data) {
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ,
+void SetDefaultValue(HKEY root, const std::wstring& key, const std::wstring& data) {
+  ASSERT_EQ(RegSetKeyValueW(root, (kUserClasses + key).c_str(), nullptr, REG_SZ,
                             data.c_str(),
                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
@@ -25,18 +25,17 @@ class Win32RegistryStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { Clean(); }
   void TearDown() override { Clean(); }
-  static void Clean() {
-    for (const wchar_t* key : {L".dun", L"DUN_auto_file", L"dunra_test_other"}) {
-      RegDeleteTreeW(HKEY_CLASSES_ROOT, key);
-      RegDeleteKeyW(HKEY_CLASSES_ROOT, key);
-    }
-  }
+  static void Clean() { RemoveClassKeys({L".dun", L"DUN_auto_file", L"dunra_test_other"}); }
 };
 
+// The user's classes, never the machine's: a machine-wide registration
+// is left as it is.
 TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
-  SetDefaultValue(L"DUN_auto_file\\shell\\edit\\command", L"other editor");
-  SetDefaultValue(L"dunra_test_other", L"other data");
-  SetDefaultValue(L".dun", L"another program's class");
+  SetDefaultValue(HKEY_CURRENT_USER, L"DUN_auto_file\\shell\\edit\\command",
+                  L"other editor");
+  SetDefaultValue(HKEY_CURRENT_USER, L"dunra_test_other", L"other data");
+  SetDefaultValue(HKEY_CURRENT_USER, L".dun", L"another program's class");
+  SetDefaultValue(HKEY_LOCAL_MACHINE, L".dun", L"the machine's class");
   const std::string program = "C:\\Program Files\\\xe6\x97\xa5\\dunra.exe";
   for (int start = 0; start < 2; ++start) {
     Win32RegistryStore store;
@@ -59,6 +58,13 @@ TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
             "C:\\Program Files\\\xe6\x97\xa5\\dun.ico,0");
   EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\edit\\command"), "other editor");
   EXPECT_EQ(DefaultValue(L"dunra_test_other"), "other data");
+  EXPECT_FALSE(MachineClassesHave(L"DUN_auto_file"));
+  wchar_t machine[64];
+  DWORD size = sizeof machine;
+  ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.dun", nullptr,
+                         RRF_RT_REG_SZ, nullptr, machine, &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(std::wstring(machine), L"the machine's class");
 }
 
 TEST_F(Win32RegistryStoreTest, KeysOpenFromTheRootOrFromTheCurrentKey) {

@@ -17,24 +17,35 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
   return text.rfind(prefix, 0) == 0;
 }
 
-}  // namespace
-
-std::optional<std::wstring> Widen(const std::string& text, uint32_t code_page) {
+// The wide text, or nullopt when flags is MB_ERR_INVALID_CHARS and text
+// is not valid in the code page.
+std::optional<std::wstring> Convert(std::string_view text, uint32_t code_page,
+                                    DWORD flags) {
   if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(),
+  const int length = MultiByteToWideChar(code_page, flags, text.data(),
                                          static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, text.data(),
-                      static_cast<int>(text.size()), wide.data(), length);
+  MultiByteToWideChar(code_page, flags, text.data(), static_cast<int>(text.size()),
+                      wide.data(), length);
   return wide;
+}
+
+}  // namespace
+
+std::optional<std::wstring> Widen(const std::string& text, uint32_t code_page) {
+  return Convert(text, code_page, MB_ERR_INVALID_CHARS);
 }
 
 std::optional<std::wstring> WidenUtf8(const std::string& text) {
   return Widen(text, CP_UTF8);
 }
 
-std::string NarrowToUtf8(const std::wstring& text) {
+std::wstring Wide(std::string_view text) {
+  return Convert(text, CP_UTF8, 0).value_or(std::wstring());
+}
+
+std::string Utf8(std::wstring_view text) {
   if (text.empty()) return std::string();
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(),
                                          static_cast<int>(text.size()), nullptr, 0,

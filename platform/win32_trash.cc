@@ -11,6 +11,22 @@
 #include "platform/win32_text.h"
 
 namespace dunra {
+namespace {
+
+// Whether the shell would move a file at this full path to the Recycle
+// Bin. Where it would not (a removable drive, a network share, a bin that
+// is not there), the shell's delete removes the file for good without a
+// word, and nothing afterwards can tell.
+bool WouldBeRecycled(const wchar_t* full_path) {
+  static wchar_t root[32768];
+  if (!GetVolumePathNameW(full_path, root, 32768)) return false;
+  if (GetDriveTypeW(root) != DRIVE_FIXED) return false;
+  SHQUERYRBINFO bin{};
+  bin.cbSize = sizeof bin;
+  return SUCCEEDED(SHQueryRecycleBinW(root, &bin));
+}
+
+}  // namespace
 
 TrashedFile Win32Trash::MoveToTrash(const std::string& path) {
   // The shell takes a list of full paths, each ended by a zero, and the
@@ -21,6 +37,9 @@ TrashedFile Win32Trash::MoveToTrash(const std::string& path) {
   const DWORD length = GetFullPathNameW(wide->c_str(), 32768, full, nullptr);
   if (length == 0 || length >= 32768) throw FileError(path, ENAMETOOLONG);
   std::wstring from(full, length);
+  if (!WouldBeRecycled(from.c_str())) {
+    throw FileError(path, ENOTSUP, "no Recycle Bin to move it to");
+  }
   from.push_back(L'\0');
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;

@@ -8,6 +8,8 @@ namespace dunra {
 
 class Win32Trash : public Trash {
  public:
+  // Refuses, the file left in place, where the file would not be recycled
+  // but deleted for good.
   TrashedFile MoveToTrash(const std::string& path) override;
   // The Recycle Bin gives no way back to a program: the file stays there
   // for the user to restore, and this throws to say it is not in place.

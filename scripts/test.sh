@@ -15,12 +15,10 @@ echo "=== package (the Debian package as shipped, and its test) ==="
 cmake --workflow --preset package >/dev/null
 ctest --preset package
 
+# The Windows tests' wine server starts and stops with the run (the
+# wine_server fixture).
 echo "=== windows-debug (tests under Wine) ==="
-windows_status=0
-cmake --workflow --preset windows-debug || windows_status=$?
-# The prefix's server would linger after the last test.
-WINEPREFIX="$PWD/build/windows-debug/wine-prefix" /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-[ "$windows_status" -eq 0 ]
+cmake --workflow --preset windows-debug
 
 echo "=== fuzz runs ==="
 bash scripts/fuzz.sh "${DUNRA_FUZZ_SECONDS:-60}"

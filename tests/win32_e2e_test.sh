@@ -4,7 +4,8 @@
 # compressed to the same bytes the Linux build writes, the window's client
 # area is 246 x 176, Compress opens the system's dialog whose chosen file is
 # compressed, clicking Exit ends the program with status 0, the four
-# registry values read back afterwards, and a ".DUN" argument extracts.
+# registry values read back afterwards from the user's classes (none in the
+# machine's), and a ".DUN" argument extracts.
 # Then with the prefix's DPI at 144 the client area is 369 x 264 and the
 # buttons sit at their scaled places.
 # Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT_FOLDER]
@@ -19,8 +20,11 @@ require_tools Xvfb xdotool xwininfo
 make_scratch_folder /tmp/dunra-win32-e2e.XXXX
 use_private_home
 prefix=$work/prefix
+# One server for the prefix from its making to the end, as for the tests
+# run by ctest.
+wine_server=$(dirname "$wine_run")/wine-server.sh
 stop_wine() {
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  sh "$wine_server" "$prefix" stop 2>/dev/null || true
   remove_scratch_folder
 }
 trap stop_wine EXIT
@@ -31,7 +35,7 @@ wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAIL: $*"; exit 1; }
 
-wine wineboot -i >/dev/null 2>&1 || fail "no Wine prefix"
+sh "$wine_server" "$prefix" start || fail "no Wine prefix"
 
 # Starts dunra.exe with one argument and waits for its window.
 start_dunra() {
@@ -103,15 +107,23 @@ wait_for 100 test -s "$work/files/c.dun" || fail "the dialog's file was not comp
 # 4. Exit ends the program with status 0.
 click_exit
 
-# 5. The four registry values of that one start.
+# 5. The four registry values of that one start, in the user's classes;
+# none in the machine's.
 query() { wine reg query "$1" /ve 2>/dev/null | tr -d '\r'; }
 program=$(windows_path "$dunra")
-query 'HKCR\.dun' | grep -q 'REG_SZ *DUN_auto_file$' || fail ".dun: $(query 'HKCR\.dun')"
-query 'HKCR\DUN_auto_file' | grep -q 'REG_SZ *Dunra' || fail "DUN_auto_file: $(query 'HKCR\DUN_auto_file')"
-query 'HKCR\DUN_auto_file\shell\open\command' | grep -qiF "\"$program\" \"%1\"" ||
-  fail "open command: $(query 'HKCR\DUN_auto_file\shell\open\command')"
-query 'HKCR\DUN_auto_file\DefaultIcon' | grep -qiF "$(windows_path "$(dirname "$dunra")")\\dun.ico,0" ||
-  fail "icon: $(query 'HKCR\DUN_auto_file\DefaultIcon')"
+classes='HKCU\Software\Classes'
+query "$classes\.dun" | grep -q 'REG_SZ *DUN_auto_file$' || fail ".dun: $(query "$classes\.dun")"
+query "$classes\DUN_auto_file" | grep -q 'REG_SZ *Dunra' ||
+  fail "DUN_auto_file: $(query "$classes\DUN_auto_file")"
+query "$classes\DUN_auto_file\shell\open\command" | grep -qiF "\"$program\" \"%1\"" ||
+  fail "open command: $(query "$classes\DUN_auto_file\shell\open\command")"
+query "$classes\DUN_auto_file\DefaultIcon" |
+  grep -qiF "$(windows_path "$(dirname "$dunra")")\\dun.ico,0" ||
+  fail "icon: $(query "$classes\DUN_auto_file\DefaultIcon")"
+for key in .dun DUN_auto_file; do
+  ! wine reg query "HKLM\\Software\\Classes\\$key" >/dev/null 2>&1 ||
+    fail "HKLM\\Software\\Classes\\$key was written"
+done
 
 # 6. A ".DUN" argument, in any letter case, extracts.
 mv "$work/files/a.dun" "$work/files/b.DUN"
@@ -125,7 +137,6 @@ click_exit
 # 12, 12 opens its dialog.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "cannot set the prefix's DPI"
-WINEPREFIX=$prefix /usr/lib/wine/wineserver -w 2>/dev/null || true
 head -c 500 /dev/zero | tr '\0' 'B' >"$work/files/d.txt"
 start_dunra "$(windows_path "$work/files/d.txt")"
 wait_for 100 test -s "$work/files/d.dun" || fail "no d.dun at 144 DPI"

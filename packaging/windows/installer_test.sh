@@ -16,8 +16,11 @@ require_tools Xvfb xdotool msiinfo
 make_scratch_folder /tmp/dunra-msi.XXXX
 use_private_home
 prefix=$work/prefix
+# One server for the prefix from its making to the end, as for the tests
+# run by ctest.
+wine_server=$(dirname "$wine_run")/wine-server.sh
 stop_wine() {
-  WINEPREFIX=$prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
+  sh "$wine_server" "$prefix" stop 2>/dev/null || true
   remove_scratch_folder
 }
 trap stop_wine EXIT
@@ -34,7 +37,7 @@ default_of() {
 }
 listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -F "|||Dunra"; }
 
-wine wineboot -i >/dev/null 2>&1 || fail "no Wine prefix"
+sh "$wine_server" "$prefix" start || fail "no Wine prefix"
 product=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p')
 [ -n "$product" ] || fail "no ProductCode in the package"
 

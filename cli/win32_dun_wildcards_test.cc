@@ -1,0 +1,59 @@
+// dun.exe under cmd /c, which hands "*" and "?" to it as typed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/dun_process_test_util.h"
+#include "platform/temp_folder_test_util.h"
+
+namespace dunra::cli::testing {
+namespace {
+namespace fs = std::filesystem;
+
+// The sources of dun -v's lines ("a.txt -> a.dun: ..."), in order.
+std::vector<std::string> Sources(const std::string& err) {
+  std::vector<std::string> sources;
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow != std::string::npos) sources.push_back(line.substr(0, arrow));
+  }
+  return sources;
+}
+
+TEST(DunWildcards, FileArgumentsMatchInNameOrderAndStoredCase) {
+  struct Case {
+    std::string arguments;
+    int exit_status;
+    std::vector<std::string> sources;
+    std::string err_line;  // a line the errors must hold, when not empty
+  };
+  const Case cases[] = {
+      // a.txtx does not match, whatever its short name.
+      {"-v *.txt", 0, {"A.txt", "b.txt", "c.TXT"}, ""},
+      {"-v ?.log", 0, {"d.log"}, ""},
+      {"-v *.none b.txt", 1, {"b.txt"}, "dun: *.none: No such file or directory"},
+      {"-o one.dun *.txt", 2, {}, "dun: -o names the output of a single input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("dun " + c.arguments);
+    const TempFolder temp;
+    const fs::path folder = fs::path(temp.path()) / "work";
+    fs::create_directory(folder);
+    for (const char* name : {"b.txt", "A.txt", "c.TXT", "a.txtx", "d.log", "dd.log"}) {
+      WriteWholeFile(folder / name, std::string(40, name[0]));
+    }
+    const ProcessResult result = RunDunInCmd(folder, temp.path(), c.arguments);
+    EXPECT_EQ(result.exit_status, c.exit_status) << result.err;
+    EXPECT_EQ(Sources(result.err), c.sources) << result.err;
+    if (!c.err_line.empty()) {
+      EXPECT_NE(result.err.find(c.err_line + "\n"), std::string::npos) << result.err;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dunra::cli::testing
