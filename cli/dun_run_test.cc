@@ -148,7 +148,8 @@ TEST_F(DunRunTest, AnExistingOutputIsRefusedBeforeAnyWork) {
   EXPECT_EQ(Run({dir_ / "a.txt"}), kExitFailure);
   EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.txt") + ": '" + (dir_ / "a.dun") +
                             "' already exists; not replaced (use -f to replace it)\n");
-  // Opened at most to ask whether it is a folder; never read.
+  // A regular source is never opened, not even to ask whether it is a folder.
+  EXPECT_EQ(fs_.calls(FaultStep::kOpen), 0);
   EXPECT_EQ(fs_.calls(FaultStep::kRead), 0);
   EXPECT_EQ(fs_.calls(FaultStep::kCreate), 0);
 }
