@@ -60,10 +60,10 @@ TEST(CompressMemory, HoldsTheSourceAndTheStreamsOnly) {
 
   EXPECT_EQ(result.content_size, static_cast<int64_t>(n));
   RecordProperty("peak_bytes", std::to_string(peak));
-  // Source n + 1, literals n + 1, header buffer 64 KiB; a few KiB for
-  // names and reasons.
+  // Source n + 1 (none when the source is mapped), literals n + 1, header
+  // buffer 64 KiB; a few KiB for names and reasons.
   EXPECT_LE(peak, 2 * n + 2 + 65'536 + 8'192);
-  EXPECT_GE(peak, 2 * n);  // the counting works
+  EXPECT_GE(peak, n);  // the counting works: the literals are held
 }
 
 }  // namespace
