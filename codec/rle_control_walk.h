@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "codec/rle_format.h"
 
@@ -90,6 +91,28 @@ const char* WalkControl(const uint8_t* control, size_t control_length,
   return walk.Finish();
 }
 
+namespace {
+
+// The sink that stores exactly the bytes the walk names at out; the
+// walk has checked every count against the content first.
+struct ExactStoreSink {
+  uint8_t* out;
+
+  bool Literals(int32_t at, const uint8_t* src, int32_t count) {
+    std::memcpy(out + at, src, count);
+    return true;
+  }
+  bool Run(int32_t at, uint8_t v, int32_t count) {
+    std::memset(out + at, v, count);
+    return true;
+  }
+  bool Final(int32_t at, uint8_t v) {
+    out[at] = v;
+    return true;
+  }
+};
+
+}  // namespace
 }  // namespace dunra
 
 #endif  // DUNRA_CODEC_RLE_CONTROL_WALK_H_

@@ -44,21 +44,7 @@ constexpr int32_t kDecodeMargin = 320;
 //   LongRun(at, v, count)       count <= 254; touches 256 bytes
 // Overshoot only ever lies where later steps store again.
 template <class Ops>
-struct StoreSink {
-  uint8_t* out;
-
-  bool Literals(int32_t at, const uint8_t* src, int32_t count) {
-    std::memcpy(out + at, src, count);
-    return true;
-  }
-  bool Run(int32_t at, uint8_t v, int32_t count) {
-    std::memset(out + at, v, count);
-    return true;
-  }
-  bool Final(int32_t at, uint8_t v) {
-    out[at] = v;
-    return true;
-  }
+struct StoreSink : ExactStoreSink {
   bool Literals32(int32_t at, const uint8_t* src, int32_t) {
     Ops::Copy32(out + at, src);
     return true;

@@ -145,7 +145,7 @@ const char* DecodeAvx2(const uint8_t* control, size_t control_length,
                        const uint8_t* literals, size_t literal_count,
                        int32_t content_size, uint8_t* out) {
   return DecodeWith<Avx2Ops>(control, control_length, literals, literal_count,
-                             content_size, StoreSink<Avx2Ops>{out});
+                             content_size, StoreSink<Avx2Ops>{{out}});
 }
 
 const char* VerifyAvx2(const uint8_t* control, size_t control_length,

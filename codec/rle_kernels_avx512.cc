@@ -99,7 +99,7 @@ const char* DecodeAvx512(const uint8_t* control, size_t control_length,
                          const uint8_t* literals, size_t literal_count,
                          int32_t content_size, uint8_t* out) {
   return DecodeWith<Avx512Ops>(control, control_length, literals, literal_count,
-                               content_size, StoreSink<Avx512Ops>{out});
+                               content_size, StoreSink<Avx512Ops>{{out}});
 }
 
 const char* VerifyAvx512(const uint8_t* control, size_t control_length,

@@ -117,7 +117,7 @@ const char* DecodePortable(const uint8_t* control, size_t control_length,
                            const uint8_t* literals, size_t literal_count,
                            int32_t content_size, uint8_t* out) {
   return DecodeWith<PortableOps>(control, control_length, literals, literal_count,
-                                 content_size, StoreSink<PortableOps>{out});
+                                 content_size, StoreSink<PortableOps>{{out}});
 }
 
 const char* VerifyPortable(const uint8_t* control, size_t control_length,

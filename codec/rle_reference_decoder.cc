@@ -1,31 +1,8 @@
-#include <cstring>
-
 #include "codec/rle_control_walk.h"
 #include "codec/rle_header.h"
 #include "codec/rle_reference.h"
 
 namespace dunra::reference {
-namespace {
-
-// Every store lands inside the content: the walk checks each count first.
-struct StoreSink {
-  uint8_t* out;
-
-  bool Literals(int32_t at, const uint8_t* src, int32_t count) {
-    std::memcpy(out + at, src, count);
-    return true;
-  }
-  bool Run(int32_t at, uint8_t v, int32_t count) {
-    std::memset(out + at, v, count);
-    return true;
-  }
-  bool Final(int32_t at, uint8_t v) {
-    out[at] = v;
-    return true;
-  }
-};
-
-}  // namespace
 
 DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
                           std::span<const uint8_t> literals) {
@@ -38,7 +15,7 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
   // One byte more: the final literal of an empty content lands there.
   result.content = ByteBuffer::Uninitialized(static_cast<size_t>(n) + 1);
   if (const char* fault = WalkControl(control.data(), control.size(), literals.data(),
-                                      literals.size(), n, StoreSink{result.content.data()})) {
+                                      literals.size(), n, ExactStoreSink{result.content.data()})) {
     throw MalformedFile(fault);
   }
   result.content.Truncate(n);

@@ -48,3 +48,19 @@ start_xvfb() {
   wait_for 100 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=:$(head -n1 "$work/display")
 }
+
+# A Wine prefix of the script's own, $prefix inside $work, served by one
+# wine server from its making to the end, as for the tests run by ctest;
+# wine runs a program there. Needs $wine_run, the build's wine-run.sh.
+use_private_wine_prefix() {
+  prefix=$work/prefix
+  wine_server=$(dirname "$wine_run")/wine-server.sh
+  trap stop_wine EXIT
+}
+stop_wine() {
+  sh "$wine_server" "$prefix" stop 2>/dev/null || true
+  remove_scratch_folder
+}
+wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
+# A Unix path as the program's Windows path on drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }

@@ -19,20 +19,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 require_tools Xvfb xdotool xwininfo
 make_scratch_folder /tmp/dunra-win32-e2e.XXXX
 use_private_home
-prefix=$work/prefix
-# One server for the prefix from its making to the end, as for the tests
-# run by ctest.
-wine_server=$(dirname "$wine_run")/wine-server.sh
-stop_wine() {
-  sh "$wine_server" "$prefix" stop 2>/dev/null || true
-  remove_scratch_folder
-}
-trap stop_wine EXIT
+use_private_wine_prefix
 start_xvfb 800x600x24
 
-wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
-# A Unix path as the program's Windows path on drive Z:.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 sh "$wine_server" "$prefix" start || fail "no Wine prefix"

@@ -15,19 +15,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e_lib.sh"
 require_tools Xvfb xdotool msiinfo
 make_scratch_folder /tmp/dunra-msi.XXXX
 use_private_home
-prefix=$work/prefix
-# One server for the prefix from its making to the end, as for the tests
-# run by ctest.
-wine_server=$(dirname "$wine_run")/wine-server.sh
-stop_wine() {
-  sh "$wine_server" "$prefix" stop 2>/dev/null || true
-  remove_scratch_folder
-}
-trap stop_wine EXIT
+use_private_wine_prefix
 start_xvfb 800x600x24
 
-wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 fail() { echo "FAIL: $*"; exit 1; }
 # The default value of a key, or nothing when the key or the value is
 # missing.
