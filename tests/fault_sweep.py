@@ -406,17 +406,38 @@ class Sweep:
         return not failures
 
     def start_display(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = os.read(read_end, 64).decode().strip()
-        # Kept open: the server ends when its reader is gone.
-        self.display_pipe = read_end
-        if not number:
-            raise SystemExit("Xvfb did not start")
-        self.display = ":" + number
+        # A server whose number another server starting or stopping at the
+        # same moment has made unreachable is replaced by a fresh one.
+        for _ in range(5):
+            read_end, write_end = os.pipe()
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+                 "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            number = os.read(read_end, 64).decode().strip()
+            # Kept open: the server's write of its closing newline would
+            # end it with SIGPIPE.
+            self.display_pipe = read_end
+            if not number:
+                raise SystemExit("Xvfb did not start")
+            self.display = ":" + number
+            if self.display_answers():
+                return
+            print("display %s did not answer; starting another" % self.display,
+                  file=sys.stderr)
+            self.xvfb.terminate()
+            self.xvfb.wait()
+            os.close(read_end)
+        raise SystemExit("no virtual display answered")
+
+    def display_answers(self):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if subprocess.run(["xdpyinfo"], env=self.environment_x(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+                return True
+            time.sleep(0.05)
+        return False
 
 
 def main():
@@ -433,7 +454,7 @@ def main():
     args.dun = os.path.abspath(args.dun)
     if args.dunra:
         args.dunra = os.path.abspath(args.dunra)
-    for tool in ["strace"] + (["Xvfb", "xdotool"] if args.dunra else []):
+    for tool in ["strace"] + (["Xvfb", "xdotool", "xdpyinfo"] if args.dunra else []):
         if shutil.which(tool) is None:
             raise SystemExit("missing: %s (scripts/install-deps.sh)" % tool)
     root = tempfile.mkdtemp(prefix="dunra-sweep.")
