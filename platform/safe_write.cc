@@ -49,12 +49,13 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     file->Append(pieces);
     if (options.modified) file->SetModified(*options.modified);
     if (!deferred) file->Sync();
+    // From here a failure may concern the output's own name or where an
+    // older file goes, and names what it concerns.
     naming = true;
     if (!file->Unnamed() ||
         !TryNameWithoutReplacing(*file, path, options.existing)) {
       // An older file is replaced only by content already on disk.
       if (deferred) file->Sync();
-      naming = false;
       // An unnamed file gets its name right before the rename and is
       // closed after it: a crash can strand it only in between.
       const bool close_after = file->Unnamed();
@@ -63,7 +64,6 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
       } else {
         file->Close();
       }
-      naming = true;
       if (options.existing == ExistingFile::kReplace) {
         // Once the older file may stand under the temporary name, or be
         // on its way to the trash, an interrupt must not remove it.
@@ -73,6 +73,8 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
         fs.RenameFileNoReplace(file->path(), path);
       }
       renamed = true;
+      // The temporary name is gone: a failure now is the output's.
+      naming = false;
       if (close_after) file->Close();
     }
   } catch (const FileError& error) {
