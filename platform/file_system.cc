@@ -14,4 +14,12 @@ FileError::FileError(std::string path, int error_number,
 FileError::FileError(std::string path, int error_number)
     : FileError(std::move(path), error_number, std::strerror(error_number)) {}
 
+void RemoveFileQuietly(FileSystem& fs, const std::string& path) {
+  if (path.empty()) return;
+  try {
+    fs.RemoveFile(path);
+  } catch (const FileError&) {
+  }
+}
+
 }  // namespace dunra

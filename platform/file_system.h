@@ -215,6 +215,10 @@ class FileSystem {
   virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
 };
 
+// Removes path, if any, for cleaning up after an earlier failure: that
+// one is the failure to report, so a failure here is ignored.
+void RemoveFileQuietly(FileSystem& fs, const std::string& path);
+
 }  // namespace dunra
 
 #endif  // DUNRA_PLATFORM_FILE_SYSTEM_H_

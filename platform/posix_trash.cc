@@ -141,8 +141,8 @@ TrashedFile PosixTrash::TrashAbsolute(const std::string& path, const std::string
     fs_.RemoveFile(path);
   } catch (const FileError&) {
     // The file stays where it was: no copy of it in the trash.
-    DiscardQuietly(trashed.info_path);
-    DiscardQuietly(trashed.trashed_path);
+    RemoveFileQuietly(fs_, trashed.info_path);
+    RemoveFileQuietly(fs_, trashed.trashed_path);
     throw;
   }
   return trashed;
@@ -172,13 +172,6 @@ void PosixTrash::CopyContent(const FileContent& content, const std::string& to) 
   copy.access = content.access;
   copy.modified = content.modified;
   WriteFileSafely(fs_, to, {content.bytes}, copy);
-}
-
-void PosixTrash::DiscardQuietly(const std::string& path) {
-  try {
-    fs_.RemoveFile(path);
-  } catch (const FileError&) {
-  }
 }
 
 TrashedFile PosixTrash::Place(const std::string& trash, const std::string& path,

@@ -36,7 +36,6 @@ class PosixTrash : public Trash {
   static bool IsSharedTrash(const std::string& folder);
   void MakeOwnFolder(const std::string& folder);
   void CopyContent(const FileContent& content, const std::string& to);
-  void DiscardQuietly(const std::string& path);
   // Moves (or copies) the file at path into trash under a free name made
   // from known_path's, then writes its note naming noted_path.
   TrashedFile Place(const std::string& trash, const std::string& path,

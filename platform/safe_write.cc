@@ -21,15 +21,6 @@ bool TryNameWithoutReplacing(WritableFile& file, const std::string& path,
   }
 }
 
-// An unnamed file (no path yet) goes with its descriptor.
-void RemoveQuietly(FileSystem& fs, const std::string& temp_path) {
-  try {
-    if (!temp_path.empty()) fs.RemoveFile(temp_path);
-  } catch (const FileError&) {
-    // The first failure is the one to report.
-  }
-}
-
 }  // namespace
 
 void WriteFileSafely(FileSystem& fs, const std::string& path,
@@ -79,7 +70,8 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     }
   } catch (const FileError& error) {
     const std::string temp_path = file && !renamed ? file->path() : std::string();
-    RemoveQuietly(fs, temp_path);
+    // An unnamed file (no path yet) goes with its descriptor.
+    RemoveFileQuietly(fs, temp_path);
     // The user knows the file by its final name, not by a temporary one
     // that may never have had a name at all.
     if (!naming || error.path().empty() || error.path() == temp_path) {
@@ -87,7 +79,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     }
     throw;
   } catch (...) {
-    if (file && !renamed) RemoveQuietly(fs, file->path());
+    if (file && !renamed) RemoveFileQuietly(fs, file->path());
     throw;
   }
   file.reset();  // in place: no name left for a signal to remove

@@ -22,21 +22,14 @@ void TrashingFileSystem::RenameFile(const std::string& from, const std::string& 
     // name of the swap's own, is then removed as a failed write's is.
     try {
       const std::optional<std::string> fresh = target().ReplaceKeepingOld(*kept, to);
-      if (fresh && *fresh != from) RemoveQuietly(*fresh);
+      // Left over, it holds a copy of what a name holds.
+      if (fresh && *fresh != from) RemoveFileQuietly(target(), *fresh);
     } catch (const FileError&) {
       // The new file stays in place and the older one under kept, where
       // nothing may remove it.
       keep_.insert(*kept);
     }
     throw;
-  }
-}
-
-void TrashingFileSystem::RemoveQuietly(const std::string& path) {
-  try {
-    target().RemoveFile(path);
-  } catch (const FileError&) {
-    // Left over, it holds a copy of what a name holds.
   }
 }
 
@@ -55,7 +48,7 @@ void TrashingFileSystem::DisposeOfOlder(const std::string& kept, const std::stri
     trash_.MoveToTrashAs(kept, to);
     return;
   }
-  RemoveQuietly(kept);
+  RemoveFileQuietly(target(), kept);  // left over, it equals the new file
 }
 
 void TrashingFileSystem::TrashThenRename(const std::string& from, const std::string& to) {

@@ -32,7 +32,6 @@ class TrashingFileSystem : public ForwardingFileSystem {
   // The older file, displaced to kept, goes to the trash unless to's new
   // file holds the same content.
   void DisposeOfOlder(const std::string& kept, const std::string& to);
-  void RemoveQuietly(const std::string& path);
   bool WouldLoseContent(const std::string& new_file, const std::string& old_file);
 
   Trash& trash_;
