@@ -37,9 +37,12 @@ check() {
 }
 
 # dunra.exe's two icons hold their drawing at 32 and six other sizes each.
+# The first match is taken by reading to the end: a reader that quits
+# early ends the writers with SIGPIPE, which pipefail makes a failure.
 icon_images=$(x86_64-w64-mingw32-objdump -p "$2" |
   sed -n '/The .rsrc Resource Directory/,$p' |
-  sed -n '/^0[0-9a-f]*   Entry: ID: 0x000003,/{n;s/.*IDs: \([0-9]*\).*/\1/p;q}')
+  sed -n '/^0[0-9a-f]*   Entry: ID: 0x000003,/{n;s/.*IDs: \([0-9]*\).*/\1/p}' |
+  sed -n 1p)
 [ "$icon_images" = 14 ] || fail "dunra.exe holds ${icon_images:-no} icon images, expected 14"
 
 check "$2" dunra.exe "Dunra: compress and restore .dun files" \
