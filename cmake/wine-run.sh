@@ -16,6 +16,19 @@ export HOME="$prefix/home" XDG_CONFIG_HOME="$prefix/home/.config" \
 # No Mono or Gecko installer prompts while a fresh prefix is made, and no
 # desktop menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+# ctest lists the tests of each program one after another before the
+# run's own server starts (the wine_server fixture); a server Wine starts on
+# demand ends seconds after each listing, and a listing that starts as it
+# ends loses its connection. One that outlives the listings serves them
+# all; the fixture replaces it.
+case " $* " in
+  *" --gtest_list_tests "*)
+    for server in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver /usr/bin/wineserver; do
+      # Status 2: a server of the prefix already runs.
+      [ -x "$server" ] && { "$server" -p30 </dev/null >/dev/null 2>&1 || true; break; }
+    done
+    ;;
+esac
 for loader in /usr/lib/wine/wine64 /usr/bin/wine64 /usr/bin/wine; do
   [ -x "$loader" ] && exec "$loader" "$@"
 done

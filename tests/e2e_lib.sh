@@ -26,8 +26,13 @@ make_scratch_folder() {
   trap remove_scratch_folder EXIT
 }
 remove_scratch_folder() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local pid running
+  # Only what still runs: the number of a process that has ended may be
+  # another's by now.
+  running=" $(jobs -p | tr '\n' ' ') "
+  for pid in "${pids[@]}"; do
+    [[ $running == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -41,8 +46,16 @@ use_private_home() {
   unset DBUS_SESSION_BUS_ADDRESS XDG_CURRENT_DESKTOP DESKTOP_SESSION WAYLAND_DISPLAY DISPLAY
 }
 
-# Starts a virtual X server of the given size and points DISPLAY at it.
+# Points DISPLAY at the test's own display of the run (virtual_displays.sh,
+# named by DUNRA_DISPLAY_FILE) or, run by hand, at a virtual X server of
+# the given size started here.
 start_xvfb() {
+  if [ -n "${DUNRA_DISPLAY_FILE:-}" ]; then
+    [ -s "$DUNRA_DISPLAY_FILE" ] ||
+      { echo "no display in $DUNRA_DISPLAY_FILE (the virtual_displays fixture)"; exit 1; }
+    export DISPLAY=:$(head -n1 "$DUNRA_DISPLAY_FILE")
+    return
+  fi
   Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   pids+=($!)
   wait_for 100 test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }

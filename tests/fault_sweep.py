@@ -406,29 +406,30 @@ class Sweep:
         return not failures
 
     def start_display(self):
-        # A server whose number another server starting or stopping at the
-        # same moment has made unreachable is replaced by a fresh one.
-        for _ in range(5):
-            read_end, write_end = os.pipe()
-            self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
-                 "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-            os.close(write_end)
-            number = os.read(read_end, 64).decode().strip()
-            # Kept open: the server's write of its closing newline would
-            # end it with SIGPIPE.
-            self.display_pipe = read_end
-            if not number:
-                raise SystemExit("Xvfb did not start")
-            self.display = ":" + number
-            if self.display_answers():
-                return
-            print("display %s did not answer; starting another" % self.display,
-                  file=sys.stderr)
-            self.xvfb.terminate()
-            self.xvfb.wait()
-            os.close(read_end)
-        raise SystemExit("no virtual display answered")
+        # Under ctest the run's display for this test; run by hand, a
+        # server of our own.
+        self.xvfb = None
+        given = os.environ.get("DUNRA_DISPLAY_FILE")
+        if given:
+            with open(given) as f:
+                self.display = ":" + f.readline().strip()
+            if not self.display_answers():
+                raise SystemExit("display %s (from %s) does not answer" % (self.display, given))
+            return
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x600x24",
+             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = os.read(read_end, 64).decode().strip()
+        # Kept open: the server's write of its closing newline would
+        # end it with SIGPIPE.
+        self.display_pipe = read_end
+        if not number:
+            raise SystemExit("Xvfb did not start")
+        self.display = ":" + number
+        if not self.display_answers():
+            raise SystemExit("display %s does not answer" % self.display)
 
     def display_answers(self):
         deadline = time.monotonic() + 10
@@ -475,7 +476,7 @@ def main():
         for name in args.scenarios:
             ok = sweep.sweep(name) and ok
     finally:
-        if sweep.display:
+        if sweep.display and sweep.xvfb:
             sweep.xvfb.terminate()
             sweep.xvfb.wait()
         shutil.rmtree(root, ignore_errors=True)
