@@ -26,13 +26,8 @@ make_scratch_folder() {
   trap remove_scratch_folder EXIT
 }
 remove_scratch_folder() {
-  local pid running
-  # Only what still runs: the number of a process that has ended may be
-  # another's by now.
-  running=" $(jobs -p | tr '\n' ' ') "
-  for pid in "${pids[@]}"; do
-    [[ $running == *" $pid "* ]] && kill "$pid" 2>/dev/null || true
-  done
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
