@@ -213,6 +213,10 @@ class DunRunner {
   void ExtractStream(const std::string& file) {
     CheckStreamOutput();
     if (!IsStdin(file)) return ExtractFileToStdout(file);
+    ExtractReadWhole(file);
+  }
+
+  void ExtractReadWhole(const std::string& file) {
     int64_t compressed_size = 0;
     FileContent source;
     const DecodedContent decoded = ReadAndDecode(file, &compressed_size, &source);
@@ -229,6 +233,12 @@ class DunRunner {
   void ExtractFileToStdout(const std::string& file) {
     const ExtractedContent content = MapAndCheckCompressed(env_.fs, file, extract_buffers_);
     const FileContent& source = extract_buffers_.source;
+    if (source.mapped != nullptr && source.identity &&
+        source.identity == env_.streams.OutputIdentity()) {
+      // Output written over the source itself (1<>) would overwrite
+      // pieces of the mapping before they are written: read it whole.
+      return ExtractReadWhole(file);
+    }
     std::string destination;
     try {
       destination = WriteStream(content.pieces, source);

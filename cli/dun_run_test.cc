@@ -293,6 +293,17 @@ TEST_F(DunRunTest, NamedFilesToStandardOutputGiveTheReferenceBytes) {
   EXPECT_NE(err_.str().find("not a Dunra file"), std::string::npos) << err_.str();
   EXPECT_TRUE(ReadAll(out).empty());
 
+  // Written over its own source (1<>): runs first, so that the output
+  // overtakes the literals still to be written from the source.
+  std::vector<uint8_t> runs_then_random(30'000, 0);
+  runs_then_random.insert(runs_then_random.end(), random.begin(), random.end());
+  dir_.Write("self.dun", ReferenceFile(runs_then_random));
+  const std::string self = dir_ / "self.dun";
+  stdout_fd_ = ::open(self.c_str(), O_WRONLY | O_CLOEXEC);
+  EXPECT_EQ(Run({"-dc", self}), kExitSuccess) << err_.str();
+  ::close(stdout_fd_);
+  EXPECT_EQ(ReadAll(self), runs_then_random);
+
   for (const auto& [mode, name] : {std::pair{"-c", "a.txt"}, std::pair{"-dc", "r.dun"}}) {
     SCOPED_TRACE(mode);
     dir_.Write("a.txt", random);

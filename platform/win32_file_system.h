@@ -59,6 +59,9 @@ class Win32StandardStreams : public StandardStreams {
  public:
   FileContent ReadInput(const std::string& name, int64_t max_size) override;
   std::unique_ptr<WritableFile> Output(const std::string& name) override;
+  // None: sources are read whole here, never mapped, so an output over
+  // its own source needs no telling apart.
+  std::optional<FileIdentity> OutputIdentity() override { return std::nullopt; }
 };
 
 }  // namespace dunra
