@@ -2,6 +2,9 @@
 # Whole-process speed and memory: dun beside lz4 -1, zstd -1 and gzip -1 on
 # the same files, each run alternately, medians of CPU time (user + system)
 # and peak memory above dun's own baseline (the peak of dun --version).
+# Every row is measured three ways: file to file, to standard output
+# (-c) on /dev/null, and to standard output on a pipe that is drained;
+# each is held to the goal on its own.
 # Usage: bash bench/process_bench.sh [RUNS]   (default 9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +14,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target dun process_timer make_process_inputs >/dev/null
 
 build=$PWD/build/release
-dun=$build/cli/dun
+# DUN=path measures another build of dun (an older one, for before and after).
+dun=${DUN:-$build/cli/dun}
 timer=$build/bench/process_timer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,6 +67,14 @@ for _ in $(seq "$runs"); do
     measure "d.$f.lz4" "rm -f $o/$f.x" lz4 -q -d "$work/in/$f.lz4" "$o/$f.x"
     measure "d.$f.zstd" "rm -f $o/$f.x" zstd -q -d "$work/in/$f.zst" -o "$o/$f.x"
     measure "d.$f.gzip" "rm -f $o/$f.x" sh -c "gzip -d -c '$work/in/$f.gz' > '$o/$f.x'"
+    for to in null pipe; do
+      pipe=()
+      if [ "$to" = pipe ]; then pipe=(--pipe); fi
+      measure "c.$f.dun.$to" : "${pipe[@]}" "$dun" -c "$src"
+      measure "c.$f.lz4.$to" : "${pipe[@]}" lz4 -q -1 -c "$src"
+      measure "d.$f.dun.$to" : "${pipe[@]}" "$dun" -d -c "$work/in/$f.dun"
+      measure "d.$f.lz4.$to" : "${pipe[@]}" lz4 -q -d -c "$work/in/$f.lz4"
+    done
   done
   # A batch of small files: wall time, outputs beside the sources.
   measure "b.dun" "rm -f $work/in/small/*.dun" "$dun" "$work"/in/small/*.txt
@@ -75,42 +87,52 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 verdict() { awk -v r="$1" -v g="$2" 'BEGIN {print (r <= g ? "ok" : "MISSED")}'; }
 
 echo "Medians of $runs alternating runs; CPU = user + system time of the whole process."
+echo "To: file = file to file; null = -c on /dev/null; pipe = -c on a pipe that another process drains."
 echo "dun --version peaks at $baseline_kib KiB; 'dun peak' is above that; the goal is 2 N + 1 MiB to compress, N + C + 1 MiB to extract (N content, C compressed size)."
 echo "Speed goal: every row at most 1.0 of lz4 -1, compressing long runs, text and machine code at most 0.5."
 echo
-printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
-  "whole process" "dun ms" "lz4 ms" "zstd ms" "gzip ms" "÷lz4" "÷zstd" "÷lz4 goal" "dun peak / goal"
-printf '|%s|\n' "----------------------------|-----------|-----------|-----------|-----------|---------|---------|--------------|--------------------"
+row() {
+  printf '| %-24s | %-4s | %8s | %8s | %8s | %8s | %6s | %6s | %-10s | %-18s |\n' "$@"
+}
+row "whole process" "to" "dun ms" "lz4 ms" "zstd ms" "gzip ms" "÷lz4" "÷zstd" "÷lz4 goal" "dun peak / goal"
+printf '|%s|\n' "--------------------------|------|----------|----------|----------|----------|--------|--------|------------|--------------------"
 d=$(median "$work/times.baseline" 1)
 l=$(median "$work/times.v.lz4" 1)
 r=$(ratio "$d" "$l")
-printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
-  "start-up (--version)" "$(ms "$d")" "$(ms "$l")" "" "" "$r" "" "1.0 $(verdict "$r" 1.0)" ""
+row "start-up (--version)" "" "$(ms "$d")" "$(ms "$l")" "" "" "$r" "" "1.0 $(verdict "$r" 1.0)" ""
 for op in c d; do
   for f in "${inputs[@]}"; do
     n=$(stat -c %s "$work/in/$f.bin")
     packed=$(stat -c %s "$work/in/$f.dun")
-    d=$(median "$work/times.$op.$f.dun" 1)
-    l=$(median "$work/times.$op.$f.lz4" 1)
-    z=$(median "$work/times.$op.$f.zstd" 1)
-    g=$(median "$work/times.$op.$f.gzip" 1)
-    peak=$(( $(median "$work/times.$op.$f.dun" 3) - baseline_kib ))
     # The goal: compress within 2 N + 1 MiB, extract within N + C + 1 MiB.
     if [ "$op" = c ]; then what="compress $f"; goal=$((2 * n)); else
       what="extract $f"; goal=$((n + packed)); fi
-    peak_text=$(awk -v p="$peak" -v g="$goal" \
-      'BEGIN {printf "%.1f / %.1f MiB %s", p / 1024, g / 1048576 + 1, (p / 1024 <= g / 1048576 + 1 ? "ok" : "MISSED")}')
     speed_goal=1.0
     if [ "$op" = c ] && [ "$f" != random ] && [ "$f" != runs_of_3 ]; then speed_goal=0.5; fi
-    r=$(ratio "$d" "$l")
-    printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
-      "$what" "$(ms "$d")" "$(ms "$l")" "$(ms "$z")" "$(ms "$g")" \
-      "$r" "$(ratio "$d" "$z")" "$speed_goal $(verdict "$r" "$speed_goal")" "$peak_text"
+    for to in file null pipe; do
+      suffix=""
+      if [ "$to" != file ]; then suffix=".$to"; fi
+      d=$(median "$work/times.$op.$f.dun$suffix" 1)
+      l=$(median "$work/times.$op.$f.lz4$suffix" 1)
+      z="" g="" rz=""
+      if [ "$to" = file ]; then
+        z=$(median "$work/times.$op.$f.zstd" 1)
+        g=$(median "$work/times.$op.$f.gzip" 1)
+        rz=$(ratio "$d" "$z")
+        z=$(ms "$z")
+        g=$(ms "$g")
+      fi
+      peak=$(( $(median "$work/times.$op.$f.dun$suffix" 3) - baseline_kib ))
+      peak_text=$(awk -v p="$peak" -v g="$goal" \
+        'BEGIN {printf "%.1f / %.1f MiB %s", p / 1024, g / 1048576 + 1, (p / 1024 <= g / 1048576 + 1 ? "ok" : "MISSED")}')
+      r=$(ratio "$d" "$l")
+      row "$what" "$to" "$(ms "$d")" "$(ms "$l")" "$z" "$g" "$r" "$rz" \
+        "$speed_goal $(verdict "$r" "$speed_goal")" "$peak_text"
+    done
   done
 done
 bd=$(median "$work/times.b.dun" 2)
 bg=$(median "$work/times.b.gzip" 2)
-printf '| %-26s | %9s | %9s | %9s | %9s | %7s | %7s | %-12s | %-18s |\n' \
-  "300 x 2 KB, wall" "$(ms "$bd")" "" "" "$(ms "$bg")" "" "" "" "÷gzip $(ratio "$bd" "$bg")"
+row "300 x 2 KB, wall" "file" "$(ms "$bd")" "" "" "$(ms "$bg")" "" "" "" "÷gzip $(ratio "$bd" "$bg")"
 echo
 sed 's/^/input: /' "$work/inputs.txt"

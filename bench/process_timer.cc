@@ -1,7 +1,9 @@
 // Runs one command and prints what it cost as a whole process:
 // "<cpu microseconds> <wall microseconds> <peak resident KiB> <exit status>".
-// The command's own output goes to /dev/null. getrusage gives CPU time in
-// microseconds, where /usr/bin/time rounds to hundredths of a second.
+// The command's own output goes to /dev/null, or with --pipe into a pipe
+// that this program drains (its own reading is not counted). getrusage
+// gives CPU time in microseconds, where /usr/bin/time rounds to
+// hundredths of a second.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,8 +28,15 @@ long long NowMicroseconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: process_timer COMMAND [ARG...]\n");
+  const bool to_pipe = argc > 1 && std::strcmp(argv[1], "--pipe") == 0;
+  char** command = argv + 1 + (to_pipe ? 1 : 0);
+  if (*command == nullptr) {
+    std::fprintf(stderr, "usage: process_timer [--pipe] COMMAND [ARG...]\n");
+    return 2;
+  }
+  int pipe_fds[2] = {-1, -1};
+  if (to_pipe && pipe(pipe_fds) != 0) {
+    std::perror("process_timer: pipe");
     return 2;
   }
   const long long start = NowMicroseconds();
@@ -37,10 +47,21 @@ int main(int argc, char** argv) {
   }
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
+    dup2(to_pipe ? pipe_fds[1] : null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execvp(argv[1], argv + 1);
+    if (to_pipe) {
+      close(pipe_fds[0]);
+      close(pipe_fds[1]);
+    }
+    execvp(command[0], command);
     _exit(127);
+  }
+  if (to_pipe) {
+    close(pipe_fds[1]);
+    static char sink[1 << 16];
+    while (read(pipe_fds[0], sink, sizeof sink) > 0) {
+    }
+    close(pipe_fds[0]);
   }
   int status = 0;
   rusage usage{};

@@ -191,15 +191,17 @@ class DunRunner {
   // decoding and safe write, with the streams read and written here.
   void CompressStream(const std::string& file) {
     CheckStreamOutput();
-    FileContent content;
+    FileContent& content = compress_buffers_.source;
     ContentExt ext{};
     if (IsStdin(file)) {
       content = ReadStdin(kContentLimit);
     } else {
-      content = ReadSource(env_.fs, file, kContentLimit);
+      // Mapped, as for a file: no fresh copy of the source.
+      MapSource(env_.fs, file, kContentLimit, content);
       if (!ExtractFileExt(file).empty()) ext = StoredExtension(file);
     }
-    const CompressedStreams compressed = EncodeChecked(content.bytes, ext);
+    EncodeSourceChecked(compress_buffers_, ext);
+    const CompressedStreams& compressed = compress_buffers_.streams;
     const std::string destination = WriteStream(
         {compressed.header_and_control, compressed.literals}, content);
     ReportDone(file,
@@ -210,6 +212,11 @@ class DunRunner {
 
   void ExtractStream(const std::string& file) {
     CheckStreamOutput();
+    if (!IsStdin(file)) return ExtractFileToStdout(file);
+    ExtractReadWhole(file);
+  }
+
+  void ExtractReadWhole(const std::string& file) {
     int64_t compressed_size = 0;
     FileContent source;
     const DecodedContent decoded = ReadAndDecode(file, &compressed_size, &source);
@@ -217,6 +224,33 @@ class DunRunner {
     ReportDone(file,
                {destination, compressed_size,
                 static_cast<int64_t>(decoded.content.size())},
+               false);
+  }
+
+  // As for a file: mapped, checked whole, and the long stretches of
+  // literals written from the mapping rather than decoded into fresh
+  // memory first.
+  void ExtractFileToStdout(const std::string& file) {
+    const ExtractedContent content = MapAndCheckCompressed(env_.fs, file, extract_buffers_);
+    const FileContent& source = extract_buffers_.source;
+    if (source.mapped != nullptr && source.identity &&
+        source.identity == env_.streams.OutputIdentity()) {
+      // Output written over the source itself (1<>) would overwrite
+      // pieces of the mapping before they are written: read it whole.
+      return ExtractReadWhole(file);
+    }
+    std::string destination;
+    try {
+      destination = WriteStream(content.pieces, source);
+    } catch (const CommandError&) {
+      RequireWhole(source);
+      throw;
+    }
+    // A source cut short while its pieces were written gave zeros.
+    RequireWhole(source);
+    ReportDone(file,
+               {destination, static_cast<int64_t>(source.bytes.size()),
+                content.content_size},
                false);
   }
 
@@ -279,6 +313,10 @@ class DunRunner {
   // shows.
   std::string WriteStream(std::initializer_list<std::span<const uint8_t>> pieces,
                           const FileContent& source) {
+    return WriteStream(std::span(pieces.begin(), pieces.size()), source);
+  }
+  std::string WriteStream(std::span<const std::span<const uint8_t>> pieces,
+                          const FileContent& source) {
     if (!ToStdout() && options_.output) {
       WriteOutput(env_.fs, *options_.output, pieces,
                   OutputOptions(source, Existing(), Durability::kSyncLater));
@@ -286,8 +324,7 @@ class DunRunner {
     }
     std::unique_ptr<WritableFile> out = env_.streams.Output(kStdoutName);
     try {
-      out->Append(std::span<const std::span<const uint8_t>>(pieces.begin(),
-                                                           pieces.size()));
+      out->Append(pieces);
     } catch (const FileError& e) {
       throw CommandError(Failure::kCannotWrite,
                          std::string("cannot write standard output: ") + e.what());

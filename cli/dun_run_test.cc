@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "codec/rle_header.h"
+#include "codec/rle_reference.h"
 #include "platform/fault_injecting_file_system.h"
 #include "platform/ostream_text_output.h"
 #include "platform/posix_file_system.h"
@@ -25,6 +30,25 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 // ABBBBC compressed from a name with the extension txt.
 const std::vector<uint8_t> kCompressedAbbbbc = {
     0x06, 0x00, 0x00, 0x0A, 0x00, 't', 'x', 't', 0x82, 0x1F, 'A', 'B', 'C'};
+
+// The reference encoder's whole file for content, extension "txt".
+std::vector<uint8_t> ReferenceFile(const std::vector<uint8_t>& content) {
+  std::vector<uint8_t> header(kHeaderBufferSize);
+  std::vector<uint8_t> literals(content.size() + 1);
+  const auto n = static_cast<int32_t>(content.size());
+  const EncodedLengths lengths =
+      reference::EncodeRunLength(content.data(), n, header.data(), literals.data());
+  WriteHeader(header.data(), n, lengths, {'t', 'x', 't'});
+  header.resize(kHeaderSize + static_cast<size_t>(lengths.control_length));
+  header.insert(header.end(), literals.begin(),
+                literals.begin() + lengths.literal_count);
+  return header;
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class DunRunTest : public ::testing::Test {
  protected:
@@ -230,6 +254,67 @@ TEST_F(DunRunTest, CompressedDataGoesToATerminalOnlyWithForce) {
   EXPECT_EQ(Run({"-cf", dir_ / "a.txt"}), kExitSuccess);
   EXPECT_EQ(dir_.Read("terminal").size(), 6u + 13u);
   ::close(stdout_fd_);
+}
+
+// A named file to standard output is mapped and, where it pays, written
+// from the mapping: the bytes are the reference codec's, and a file that
+// does not decode or is cut short while in use fails with nothing written.
+TEST_F(DunRunTest, NamedFilesToStandardOutputGiveTheReferenceBytes) {
+  uint32_t state = 1;
+  std::vector<uint8_t> random(200'000), runs(200'000), small(1'000);
+  for (uint8_t& b : random) b = static_cast<uint8_t>((state = state * 1103515245 + 12345) >> 24);
+  for (size_t i = 0; i < runs.size(); ++i) runs[i] = static_cast<uint8_t>(i / (i % 9 + 1) % 251);
+  for (size_t i = 0; i < small.size(); ++i) small[i] = random[i] & 3;
+  const std::string out = dir_ / "stdout";
+  auto run_to_stdout = [&](std::vector<std::string> args) {
+    stdout_fd_ = ::open(out.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int status = Run(std::move(args));
+    ::close(stdout_fd_);
+    return status;
+  };
+  // Mostly literals (gathered), mostly runs (decoded), below the size mapped.
+  for (const auto* content : {&random, &runs, &small}) {
+    SCOPED_TRACE(content->size());
+    dir_.Write("a.txt", *content);
+    ASSERT_EQ(run_to_stdout({"-c", dir_ / "a.txt"}), kExitSuccess) << err_.str();
+    const std::vector<uint8_t> packed = ReferenceFile(*content);
+    ASSERT_EQ(ReadAll(out), packed);
+    dir_.Write("a.dun", packed);
+    ASSERT_EQ(run_to_stdout({"-dc", dir_ / "a.dun"}), kExitSuccess) << err_.str();
+    const FileParts parts = SplitFile(packed);
+    EXPECT_EQ(ReadAll(out),
+              reference::DecodeStreams(parts.header_and_control, parts.literals).content);
+  }
+
+  std::vector<uint8_t> damaged = ReferenceFile(random);
+  damaged.resize(150'000);  // the literals run out
+  dir_.Write("damaged.dun", damaged);
+  EXPECT_EQ(run_to_stdout({"-dc", dir_ / "damaged.dun"}), kExitFailure);
+  EXPECT_NE(err_.str().find("not a Dunra file"), std::string::npos) << err_.str();
+  EXPECT_TRUE(ReadAll(out).empty());
+
+  // Written over its own source (1<>): runs first, so that the output
+  // overtakes the literals still to be written from the source.
+  std::vector<uint8_t> runs_then_random(30'000, 0);
+  runs_then_random.insert(runs_then_random.end(), random.begin(), random.end());
+  dir_.Write("self.dun", ReferenceFile(runs_then_random));
+  const std::string self = dir_ / "self.dun";
+  stdout_fd_ = ::open(self.c_str(), O_WRONLY | O_CLOEXEC);
+  EXPECT_EQ(Run({"-dc", self}), kExitSuccess) << err_.str();
+  ::close(stdout_fd_);
+  EXPECT_EQ(ReadAll(self), runs_then_random);
+
+  for (const auto& [mode, name] : {std::pair{"-c", "a.txt"}, std::pair{"-dc", "r.dun"}}) {
+    SCOPED_TRACE(mode);
+    dir_.Write("a.txt", random);
+    dir_.Write("r.dun", ReferenceFile(random));
+    const std::string path = dir_ / name;
+    fs_.AfterNextRead([&] { ASSERT_EQ(::truncate(path.c_str(), 70'000), 0); });
+    EXPECT_EQ(run_to_stdout({mode, path}), kExitFailure);
+    EXPECT_NE(err_.str().find("file changed while being read"), std::string::npos)
+        << err_.str();
+    EXPECT_TRUE(ReadAll(out).empty());
+  }
 }
 
 }  // namespace

@@ -73,6 +73,19 @@ void CheckDecodesTo(std::span<const uint8_t> header_and_control,
   }
 }
 
+void EncodeSourceChecked(CompressBuffers& buffers, const ContentExt& ext) {
+  const FileContent& content = buffers.source;
+  // A mapped file cut short meanwhile gives zeros for what it lost: the
+  // streams would match them, not the file.
+  try {
+    buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+  } catch (const CommandError&) {
+    RequireWhole(content);
+    throw;
+  }
+  RequireWhole(content);
+}
+
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
                            const CompressOptions& options,
                            CompressBuffers* reuse) {
@@ -90,15 +103,7 @@ CommandResult CompressFile(FileSystem& fs, const std::string& path,
   }
   const ContentExt ext = options.stored_extension ? *options.stored_extension
                                                   : StoredExtension(path);
-  // A mapped file cut short meanwhile gives zeros for what it lost: the
-  // streams would match them, not the file.
-  try {
-    buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
-  } catch (const CommandError&) {
-    RequireWhole(content);
-    throw;
-  }
-  RequireWhole(content);
+  EncodeSourceChecked(buffers, ext);
   const CompressedStreams& file = buffers.streams;
   WriteOutput(fs, output, {file.header_and_control, file.literals},
               OutputOptions(content, options.existing, options.durability));

@@ -54,6 +54,11 @@ struct CompressBuffers {
   CompressedStreams streams;
 };
 
+// Encodes buffers.source, mapped or read, into buffers.streams and checks
+// them. Throws CommandError: kCannotRead for a mapped source cut short
+// meanwhile (its lost bytes read as zeros), else as EncodeChecked.
+void EncodeSourceChecked(CompressBuffers& buffers, const ContentExt& ext);
+
 struct CompressOptions {
   std::string output_path;  // empty: CompressedName(source path)
   ExistingFile existing = ExistingFile::kReplace;

@@ -64,18 +64,11 @@ std::string CheckOutput(FileSystem& fs, const std::string& path,
   return output;
 }
 
-// Content checked whole and ready to write, as pieces.
-struct ContentPieces {
-  std::vector<std::span<const uint8_t>> pieces;
-  int32_t content_size = 0;
-  ContentExt ext{};
-};
-
 // Mostly-literal content is gathered: the long stretches are spans of
 // file itself. Other content decodes faster than it gathers, into
 // staging. Either way nothing is returned for a file that does not decode.
-ContentPieces PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging) {
-  ContentPieces out;
+ExtractedContent PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging) {
+  ExtractedContent out;
   FileParts parts;
   try {
     parts = SplitFile(file);
@@ -108,6 +101,24 @@ ContentPieces PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging)
 
 }  // namespace
 
+ExtractedContent MapAndCheckCompressed(FileSystem& fs, const std::string& path,
+                                       ExtractBuffers& buffers) {
+  MapSource(fs, path, kCompressedFileLimit, buffers.source);
+  const FileContent& file = buffers.source;
+  // The whole file is checked before anything is written. A mapped file
+  // cut short meanwhile reads as zeros, which are seldom a sound file:
+  // that is the reason to give, not the zeros' fault.
+  ExtractedContent content;
+  try {
+    content = PiecesChecked(file.bytes, buffers.staging);
+  } catch (const CommandError&) {
+    RequireWhole(file);
+    throw;
+  }
+  RequireWhole(file);
+  return content;
+}
+
 std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
                                const FileContent& file,
                                const DecodedContent& decoded,
@@ -125,19 +136,8 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   }
   ExtractBuffers own;
   ExtractBuffers& buffers = reuse != nullptr ? *reuse : own;
-  MapSource(fs, path, kCompressedFileLimit, buffers.source);
+  const ExtractedContent content = MapAndCheckCompressed(fs, path, buffers);
   const FileContent& file = buffers.source;
-  // The whole file is checked before anything is written. A mapped file
-  // cut short meanwhile reads as zeros, which are seldom a sound file:
-  // that is the reason to give, not the zeros' fault.
-  ContentPieces content;
-  try {
-    content = PiecesChecked(file.bytes, buffers.staging);
-  } catch (const CommandError&) {
-    RequireWhole(file);
-    throw;
-  }
-  RequireWhole(file);
   CommandResult result;
   result.compressed_size = static_cast<int64_t>(file.bytes.size());
   result.output_path = CheckOutput(fs, path, file, content.ext, options);

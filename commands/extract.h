@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "codec/rle_format.h"
 #include "commands/command_result.h"
@@ -56,6 +57,21 @@ struct ExtractBuffers {
   // from the source's bytes.
   ByteStorage staging;
 };
+
+// A compressed file's content, checked whole and ready to write as
+// pieces: spans of the buffers' source or staging, valid while those are
+// kept. The source may be mapped: RequireWhole it after writing.
+struct ExtractedContent {
+  std::vector<std::span<const uint8_t>> pieces;
+  int32_t content_size = 0;
+  ContentExt ext{};
+};
+
+// Maps or reads path into buffers.source and checks that it decodes
+// whole. Throws CommandError with the reason: kCannotRead for a file cut
+// short meanwhile, kNotCompressed for one that does not decode.
+ExtractedContent MapAndCheckCompressed(FileSystem& fs, const std::string& path,
+                                       ExtractBuffers& buffers);
 
 struct ExtractOptions {
   std::string output_path;  // empty: ExtractedName(path, stored extension)

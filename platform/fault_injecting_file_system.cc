@@ -127,6 +127,17 @@ void FaultInjectingFileSystem::ReadFileInto(const std::string& path, int64_t max
                                   FileContent& file) {
   Step(FaultStep::kOpen, path);
   target().ReadFileInto(path, max_size, file);
+  AfterRead(path);
+}
+
+void FaultInjectingFileSystem::MapFileInto(const std::string& path, int64_t max_size,
+                                           FileContent& file) {
+  Step(FaultStep::kOpen, path);
+  target().MapFileInto(path, max_size, file);
+  AfterRead(path);
+}
+
+void FaultInjectingFileSystem::AfterRead(const std::string& path) {
   Step(FaultStep::kRead, path);
   if (after_next_read_) std::exchange(after_next_read_, nullptr)();
 }

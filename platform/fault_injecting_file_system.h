@@ -47,6 +47,9 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
 
   void ReadFileInto(const std::string& path, int64_t max_size,
                     FileContent& file) override;
+  // The same faults and actions as ReadFileInto.
+  void MapFileInto(const std::string& path, int64_t max_size,
+                   FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   std::optional<std::string> ReplaceKeepingOld(const std::string& from,
@@ -80,6 +83,7 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   };
 
   void RunBeforeRename();
+  void AfterRead(const std::string& path);
 
   std::function<void()> after_next_read_;
   std::function<void()> before_next_rename_;

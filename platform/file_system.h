@@ -152,10 +152,9 @@ class FileSystem {
   // As ReadFileInto, but a large file may be mapped rather than read,
   // which spares a copy and fresh memory: what is made from the bytes
   // must be checked with StillWhole before it is trusted.
+  // Pure, so that a wrapper cannot leave it to a default that reads.
   virtual void MapFileInto(const std::string& path, int64_t max_size,
-                           FileContent& file) {
-    ReadFileInto(path, max_size, file);
-  }
+                           FileContent& file) = 0;
   FileContent ReadFileContent(const std::string& path, int64_t max_size) {
     FileContent file;
     ReadFileInto(path, max_size, file);

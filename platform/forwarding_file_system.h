@@ -15,6 +15,10 @@ class ForwardingFileSystem : public FileSystem {
                     FileContent& file) override {
     target_.ReadFileInto(path, max_size, file);
   }
+  void MapFileInto(const std::string& path, int64_t max_size,
+                   FileContent& file) override {
+    target_.MapFileInto(path, max_size, file);
+  }
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override {
     return target_.NewTempFile(folder);
   }

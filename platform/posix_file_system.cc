@@ -496,4 +496,10 @@ std::unique_ptr<WritableFile> PosixStandardStreams::Output(
                                              false);
 }
 
+std::optional<FileIdentity> PosixStandardStreams::OutputIdentity() {
+  struct stat st;
+  if (::fstat(output_fd_, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IdentityOf(st);
+}
+
 }  // namespace dunra

@@ -62,6 +62,7 @@ class PosixStandardStreams : public StandardStreams {
   PosixStandardStreams(int input_fd, int output_fd);
   FileContent ReadInput(const std::string& name, int64_t max_size) override;
   std::unique_ptr<WritableFile> Output(const std::string& name) override;
+  std::optional<FileIdentity> OutputIdentity() override;
 
  private:
   int input_fd_;

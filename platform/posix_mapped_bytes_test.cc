@@ -11,8 +11,11 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/fake_trash.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
+#include "platform/trashing_file_system.h"
 
 namespace dunra {
 namespace {
@@ -44,6 +47,29 @@ TEST_F(MappedBytesTest, ALargeFileIsMappedASmallOneRead) {
   fs_.MapFileInto(dir_ / "small", kSize, file);
   EXPECT_EQ(file.mapped, nullptr);
   EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), Pattern(100));
+}
+
+// A wrapper that left MapFileInto to a default read everything the
+// window or a test opened through it.
+TEST_F(MappedBytesTest, WrappersMapWhatTheRealFileSystemMaps) {
+  dir_.Write("large", Pattern(kSize));
+  FakeTrash trash;
+  TrashingFileSystem trashing(fs_, trash);
+  FaultInjectingFileSystem faulty(fs_);
+  for (FileSystem* wrapper : std::initializer_list<FileSystem*>{&trashing, &faulty}) {
+    FileContent file;
+    wrapper->MapFileInto(dir_ / "large", kSize, file);
+    EXPECT_NE(file.mapped, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), Pattern(kSize));
+  }
+  // Mapping is a read to the fault injector: its faults and actions apply.
+  bool ran = false;
+  faulty.AfterNextRead([&] { ran = true; });
+  FileContent file;
+  faulty.MapFileInto(dir_ / "large", kSize, file);
+  EXPECT_TRUE(ran);
+  faulty.FailAt(FaultStep::kRead);
+  EXPECT_THROW(faulty.MapFileInto(dir_ / "large", kSize, file), FileError);
 }
 
 TEST_F(MappedBytesTest, AFileCutShortReadsAsZerosAndIsNoLongerWhole) {

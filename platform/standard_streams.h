@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -21,6 +22,9 @@ class StandardStreams {
   // Standard output as a file whose Close neither closes it nor is
   // needed.
   virtual std::unique_ptr<WritableFile> Output(const std::string& name) = 0;
+  // The regular file standard output is redirected to; none for a pipe,
+  // a terminal or a device.
+  virtual std::optional<FileIdentity> OutputIdentity() = 0;
 };
 
 }  // namespace dunra

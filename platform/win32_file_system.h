@@ -22,6 +22,11 @@ class Win32FileSystem : public FileSystem {
   // the file's index on it.
   void ReadFileInto(const std::string& path, int64_t max_size,
                     FileContent& file) override;
+  // Reads: nothing is mapped on this side.
+  void MapFileInto(const std::string& path, int64_t max_size,
+                   FileContent& file) override {
+    ReadFileInto(path, max_size, file);
+  }
   // Windows has no unnamed files: a temporary file is named from the
   // start (Unnamed() is false), and one left by a SyncLater is flushed
   // when it is closed.
@@ -54,6 +59,9 @@ class Win32StandardStreams : public StandardStreams {
  public:
   FileContent ReadInput(const std::string& name, int64_t max_size) override;
   std::unique_ptr<WritableFile> Output(const std::string& name) override;
+  // None: sources are read whole here, never mapped, so an output over
+  // its own source needs no telling apart.
+  std::optional<FileIdentity> OutputIdentity() override { return std::nullopt; }
 };
 
 }  // namespace dunra

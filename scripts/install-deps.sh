@@ -25,8 +25,9 @@ test_packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-dev libbenchmark-dev
   liblz4-dev libzstd-dev
-  # the whole-process benchmark's peers
-  lz4 zstd
+  # the whole-process benchmark's peers, and profiling its processes
+  # (perf stat / record, callgrind)
+  lz4 zstd linux-perf valgrind
   # end-to-end tests under a virtual X server
   xvfb xdotool
   # the fault-and-crash sweep (tests/fault_sweep.py)
