@@ -10,11 +10,6 @@
 
 #include "cli/dun_process_test_util.h"
 #include "platform/temp_folder_test_util.h"
-#ifdef _WIN32
-#include <windows.h>
-
-#include "platform/win32_text.h"
-#endif
 
 namespace dunra::cli {
 namespace {
@@ -41,8 +36,8 @@ const std::string k300A(300, 'A');
 #ifdef _WIN32
 const std::string kDevice = "NUL";
 // The system's own words for a missing file, and for a missing folder.
-const std::string kNoFile = SystemMessage(ERROR_FILE_NOT_FOUND);
-const std::string kNoFolder = SystemMessage(ERROR_PATH_NOT_FOUND);
+const std::string kNoFile = SystemNoSuchFileText();
+const std::string kNoFolder = SystemNoSuchFolderText();
 #else
 const std::string kDevice = "/dev/null";
 const std::string kNoFile = "No such file or directory";
