@@ -22,10 +22,11 @@ using test_util::BytesOf;
 using test_util::Ext;
 
 // The window's replace of an older a.dun of other content, with one step
-// of the file system failing at a time (the trash refusing among them):
-// the name always holds a whole file, the older content is at the name or
-// in the trash, no temporary file is left, and only a failure shows the
-// box.
+// of the file system failing at a time (the trash refusing among them),
+// and a trash that notes only where a file lay, as the Recycle Bin: the
+// bin takes the older file under its own name, the name holds a whole
+// file after every failure, the older content is at the name or in the
+// trash, no temporary file is left, and only a failure shows the box.
 TEST(Win32Commands, TheWindowsReplaceLosesNothingWhateverStepFails) {
   const std::vector<uint8_t> fresh = EncodeFile(BytesOf("ABBBBC"), Ext("txt"));
   const std::vector<uint8_t> older = BytesOf("the older a.dun");
@@ -51,6 +52,7 @@ TEST(Win32Commands, TheWindowsReplaceLosesNothingWhateverStepFails) {
     FaultInjectingFileSystem fs(real);
     FakeTrash trash;
     trash.refusal = c.trash_refuses ? EACCES : 0;
+    trash.notes_any_path = false;
     FakeReportMemo memo;
     FakeMessageBox box;
     CommandAnimation animation{0, 0, 2};
@@ -73,7 +75,9 @@ TEST(Win32Commands, TheWindowsReplaceLosesNothingWhateverStepFails) {
     if (box.shown.empty()) {
       EXPECT_EQ(now, fresh);
       ASSERT_EQ(trash.trashed.size(), 1u);
+      EXPECT_EQ(trash.trashed[0], dir / "a.dun");
       EXPECT_EQ(trash.folder.Read("0"), older);
+      EXPECT_EQ(trash.settled.size(), 1u);
     } else {
       EXPECT_EQ(box.shown[0].text, kCompressFailedText);
       EXPECT_TRUE(now == older || now == fresh);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault_injecting_file_system.h"
 #include "platform/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_text.h"
@@ -55,18 +56,47 @@ class Win32RecycleTest : public ::testing::Test {
   FileCommands commands_{fs_, memo_, box_, animation_, trash_};
 };
 
-TEST_F(Win32RecycleTest, AnOlderOutputOfOtherContentGoesToTheRecycleBin) {
+// The bin's entries: each file's content and the path its note gives,
+// the one a restore puts it back under.
+std::vector<std::pair<std::string, std::string>> Recycled(const std::string& trash) {
+  std::vector<std::pair<std::string, std::string>> recycled;
+  for (const auto& entry : std::filesystem::directory_iterator(trash + "\\files")) {
+    const std::string info = ReadWholeFile(trash + "\\info\\" +
+                                           entry.path().filename().string() + ".trashinfo");
+    const size_t path = info.find("Path=");
+    const std::string noted =
+        path == std::string::npos ? "" : info.substr(path + 5, info.find('\n', path) - path - 5);
+    recycled.emplace_back(ReadWholeFile(entry.path()), noted);
+  }
+  return recycled;
+}
+
+TEST_F(Win32RecycleTest, AnOlderOutputGoesToTheRecycleBinUnderItsOwnName) {
   CreateDirectoryW(WidePath(dir_ / "share").c_str(), nullptr);
   UseTrashUnder("share");
   commands_.Compress(dir_ / "a.txt");
   EXPECT_TRUE(box_.shown.empty());
   EXPECT_NE(dir_.Read("a.dun"), Bytes("the older a.dun"));
-  // The bin holds it under whatever name it had when it went there.
-  std::vector<std::string> recycled;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_ / "share\\Trash\\files")) {
-    recycled.push_back(ReadWholeFile(entry.path()));
-  }
-  EXPECT_EQ(recycled, std::vector<std::string>{"the older a.dun"});
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt", "share"}));
+  const std::string trash = dir_ / "share\\Trash";
+  EXPECT_EQ(Recycled(trash), (std::vector<std::pair<std::string, std::string>>{
+                                 {"the older a.dun", unix_folder_ + "a.dun"}}));
+}
+
+// The bin has taken the older file and the new one cannot take its name:
+// the older one is back in place, a copy of it left in the bin.
+TEST_F(Win32RecycleTest, AnOlderOutputComesBackWhenItsNameCannotBeTaken) {
+  CreateDirectoryW(WidePath(dir_ / "share").c_str(), nullptr);
+  UseTrashUnder("share");
+  FaultInjectingFileSystem fs(fs_);
+  FileCommands commands{fs, memo_, box_, animation_, trash_};
+  fs.FailAt(FaultStep::kRename, 0, EIO);
+  commands.Compress(dir_ / "a.txt");
+  ASSERT_EQ(box_.shown.size(), 1u);
+  EXPECT_EQ(box_.shown[0].text, kCompressFailedText);
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt", "share"}));
+  EXPECT_EQ(dir_.Read("a.dun"), Bytes("the older a.dun"));
+  EXPECT_EQ(Recycled(dir_ / "share\\Trash").size(), 1u);
 }
 
 // Where the shell would delete the older file for good, as on a drive

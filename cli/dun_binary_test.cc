@@ -35,8 +35,13 @@ const std::string k300A(300, 'A');
 
 #ifdef _WIN32
 const std::string kDevice = "NUL";
+// The system's own words for a missing file, and for a missing folder.
+const std::string kNoFile = SystemNoSuchFileText();
+const std::string kNoFolder = SystemNoSuchFolderText();
 #else
 const std::string kDevice = "/dev/null";
+const std::string kNoFile = "No such file or directory";
+const std::string kNoFolder = kNoFile;
 #endif
 
 // Rows that cannot apply on Windows, whose names hold no control
@@ -115,7 +120,7 @@ TEST(DunBinary, InvocationTable) {
       {{"-tv"}, 0, "(stdin): OK\n", {}, {}, "", kAbbbbcTxt},
       // Compressing refused; the other files go on.
       {{"README"}, 1, "dun: README: no extension to store; name the output with -o or use -c\n", {}},
-      {{"nope.txt", "a.txt"}, 1, "dun: nope.txt: No such file or directory\n", {{"a.dun", kAbbbbcTxt}}},
+      {{"nope.txt", "a.txt"}, 1, "dun: nope.txt: " + kNoFile + "\n", {{"a.dun", kAbbbbcTxt}}},
       {{"-f", "notes.dun"}, 1,
        "dun: notes.dun: the output 'notes.dun' would replace its source; name another with -o\n", {}},
       {{"-df", "self.txt"}, 1,
@@ -125,12 +130,12 @@ TEST(DunBinary, InvocationTable) {
        "dun: a.txt: the output './a.txt' would replace its source; name another with -o\n", {}},
       {{"-o", "r.dun", "README"}, 0, "", {{"r.dun", Hex("05 00 00 09 00 00 00 00 1F 68 65 6C 6C 6F")}}},
       {{"-o", "r.dun", "-"}, 0, "", {{"r.dun", kAbbbbcNoExt}}, {}, "", "ABBBBC"},
-      {{"a\nb.txt"}, 1, "dun: 'a'$'\\n''b.txt': No such file or directory\n", {}},
+      {{"a\nb.txt"}, 1, "dun: 'a'$'\\n''b.txt': " + kNoFile + "\n", {}},
       {{"-o", "x\x1b.dun", "a.txt"}, 1,
        "dun: a.txt: 'x'$'\\033''.dun' already exists; not replaced (use -f to replace it)\n",
        {}, {{"x\x1b.dun", "older"}}},
       {{"-o", "no/such/x.dun", "a.txt"}, 1,
-       "dun: a.txt: cannot write 'no/such/x.dun': No such file or directory\n", {}},
+       "dun: a.txt: cannot write 'no/such/x.dun': " + kNoFolder + "\n", {}},
       // -f protection.
       {{"a.txt"}, 1,
        "dun: a.txt: 'a.dun' already exists; not replaced (use -f to replace it)\n",

@@ -14,7 +14,11 @@
 // leaves them; messages go through the console's wide calls.
 int main() {
   dunra::UseBinaryStandardStreams();
-  const std::vector<std::string> arguments = dunra::Utf8CommandLineArguments();
+  std::vector<std::string> arguments = dunra::Utf8CommandLineArguments();
+  // "/?" is help in every Windows tool; after "--" it is a name.
+  for (size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+    if (arguments[i] == "/?") arguments[i] = "--help";
+  }
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   argv.push_back(nullptr);
@@ -26,7 +30,8 @@ int main() {
   dunra::OstreamTextOutput err(err_stream);
   dunra::cli::DunEnvironment env{
       fs, streams, dunra::IsConsole(dunra::StandardHandle::kOutput), out, err,
-      dunra::IsConsole(dunra::StandardHandle::kInput), dunra::MatchingFiles};
+      dunra::IsConsole(dunra::StandardHandle::kInput), dunra::MatchingFiles,
+      dunra::HasReadOnlyAttribute};
   const int status =
       dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
   return out.Flush() ? status : dunra::cli::kExitFailure;

@@ -260,7 +260,8 @@ std::string UsageText() {
          "                        habit)\n"
          "      --rm              remove each source once its output is complete\n"
          "                        and on disk; never after a failure, and not with\n"
-         "                        -c or standard input\n"
+         "                        -c or standard input; on Windows a read-only\n"
+         "                        source is kept unless -f is given\n"
          "  -1 ... -9             accepted and ignored: one format, one level\n"
          "  -c, --stdout          write the result to standard output\n"
          "  -o, --output=PATH     write the result of the single FILE to PATH\n"
@@ -273,6 +274,11 @@ std::string UsageText() {
          "\n"
          "A FILE of - reads standard input and writes standard output.\n"
          "Long options may be shortened while unambiguous (--dec, --rep).\n"
+         "Names and messages sent to a file or pipe are UTF-8 on every system;\n"
+         "a Windows console shows them in its own characters (before 'type' of\n"
+         "such a file, 'chcp 65001' shows them whole).\n"
+         "On Windows, /? shows this help, and dun expands * and ? in FILE itself,\n"
+         "skipping hidden and system files as del does.\n"
          "Exit status: 0 when every file succeeded, 1 when any failed, 2 on a\n"
          "usage error.\n";
 }

@@ -30,6 +30,9 @@ ProcessResult RunDunProcess(const std::filesystem::path& folder,
 ProcessResult RunDunInCmd(const std::filesystem::path& folder,
                           const std::filesystem::path& scratch,
                           const std::string& arguments);
+// The system's own words for a missing file, and for a missing folder.
+std::string SystemNoSuchFileText();
+std::string SystemNoSuchFolderText();
 #endif
 
 // The files in scratch that stand for a child's standard streams, input

@@ -1,7 +1,6 @@
 #include "cli/dun_run.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <span>
@@ -20,6 +19,7 @@
 #include "commands/output_names.h"
 #include "commands/quoted_name.h"
 #include "commands/reports.h"
+#include "platform/errno_reason.h"
 #include "platform/file_name.h"
 #include "platform/safe_write.h"
 
@@ -178,6 +178,10 @@ class DunRunner {
 
   void RemoveSourceIfAsked(const std::string& file) {
     if (!options_.remove_source) return;
+    if (!options_.force && env_.is_read_only && env_.is_read_only(file)) {
+      throw CommandError(Failure::kCannotWrite,
+                         "output written, source kept: it is read-only (use -f to remove it)");
+    }
     try {
       env_.fs.RemoveFile(file);
     } catch (const FileError& e) {
@@ -384,7 +388,7 @@ bool FlushOut(DunEnvironment& env) {
   if (env.out.Flush()) return true;
   const int error_number = errno;
   env.err << "dun: cannot write standard output"
-          << (error_number != 0 ? std::string(": ") + std::strerror(error_number)
+          << (error_number != 0 ? std::string(": ") + ErrnoReason(error_number)
                                 : std::string())
           << '\n';
   return false;

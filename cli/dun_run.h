@@ -32,6 +32,9 @@ struct DunEnvironment {
   // Where the shell leaves wildcards to the program: the files a pattern
   // matches. A pattern that matches none is no such file.
   std::function<std::vector<std::string>(const std::string&)> expand_wildcards = {};
+  // Where a file can be marked read-only as the user's "keep this"
+  // (Windows): whether it is. --rm keeps such a source unless -f.
+  std::function<bool(const std::string&)> is_read_only = {};
 };
 
 int RunDun(int argc, const char* const* argv, DunEnvironment& env);

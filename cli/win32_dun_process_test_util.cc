@@ -104,4 +104,7 @@ ProcessResult RunDunInCmd(const fs::path& folder, const fs::path& scratch,
              PrepareStandardFiles(scratch, ""));
 }
 
+std::string SystemNoSuchFileText() { return SystemMessage(ERROR_FILE_NOT_FOUND); }
+std::string SystemNoSuchFolderText() { return SystemMessage(ERROR_PATH_NOT_FOUND); }
+
 }  // namespace dunra::test_util

@@ -1,8 +1,11 @@
 // Build tool: turns a 32x32 XPM drawing of at most 16 colours (and "None"
 // for transparent pixels) into a .ico for the resource script: the drawing
 // itself as a 16-colour image, and 32-bit images at the sizes of other
-// DPIs, for the system to pick from.
+// DPIs, for the system to pick from, and a 256-pixel PNG image.
 //   xpm_to_ico DRAWING.xpm ICON.ico
+#include <zlib.h>
+
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -144,41 +147,43 @@ std::string PalettedImage(const Drawing& drawing) {
 // multiple of both sizes, so that its hard edges survive, then averaged
 // down by equal blocks. Sizes that are a multiple of the drawing's come out
 // as plain pixel copies.
-std::string ScaledImage(const Drawing& drawing, int size) {
+// One pixel of the drawing at `size` pixels, as BGRA; x and y from the
+// top left.
+std::array<uint8_t, 4> ScaledPixel(const Drawing& drawing, int size, int x, int y) {
   const int source = drawing.width;
   const int common = std::lcm(source, size);
   const int blow_up = common / source;
   const int block = common / size;
+  uint64_t red = 0, green = 0, blue = 0, alpha = 0;
+  for (int by = 0; by < block; ++by) {
+    for (int bx = 0; bx < block; ++bx) {
+      const int sx = (x * block + bx) / blow_up;
+      const int sy = (y * block + by) / blow_up;
+      const int index = drawing.pixels[sy * source + sx];
+      if (index < 0) continue;
+      const uint32_t rgb = drawing.palette[index];
+      red += (rgb >> 16) & 0xFF;
+      green += (rgb >> 8) & 0xFF;
+      blue += rgb & 0xFF;
+      alpha += 255;
+    }
+  }
+  const uint64_t opaque = alpha / 255;  // opaque pixels in the block
+  const uint64_t area = uint64_t(block) * block;
+  if (opaque == 0) return {0, 0, 0, 0};
+  // Colour over the opaque part only: no dark fringe from transparency.
+  return {uint8_t((blue + opaque / 2) / opaque), uint8_t((green + opaque / 2) / opaque),
+          uint8_t((red + opaque / 2) / opaque), uint8_t((alpha + area / 2) / area)};
+}
+
+std::string ScaledImage(const Drawing& drawing, int size) {
   std::string pixels;  // BGRA, bottom-up
   std::vector<bool> transparent(size_t(size) * size);
   for (int y = size - 1; y >= 0; --y) {
     for (int x = 0; x < size; ++x) {
-      uint64_t red = 0, green = 0, blue = 0, alpha = 0;
-      for (int by = 0; by < block; ++by) {
-        for (int bx = 0; bx < block; ++bx) {
-          const int sx = (x * block + bx) / blow_up;
-          const int sy = (y * block + by) / blow_up;
-          const int index = drawing.pixels[sy * source + sx];
-          if (index < 0) continue;
-          const uint32_t rgb = drawing.palette[index];
-          red += (rgb >> 16) & 0xFF;
-          green += (rgb >> 8) & 0xFF;
-          blue += rgb & 0xFF;
-          alpha += 255;
-        }
-      }
-      const uint64_t opaque = alpha / 255;  // opaque pixels in the block
-      const uint64_t area = uint64_t(block) * block;
-      if (opaque == 0) {
-        pixels += std::string(4, '\0');
-        transparent[size_t(y) * size + x] = true;
-        continue;
-      }
-      // Colour over the opaque part only: no dark fringe from transparency.
-      pixels += char((blue + opaque / 2) / opaque);
-      pixels += char((green + opaque / 2) / opaque);
-      pixels += char((red + opaque / 2) / opaque);
-      pixels += char((alpha + area / 2) / area);
+      const std::array<uint8_t, 4> pixel = ScaledPixel(drawing, size, x, y);
+      pixels.append(reinterpret_cast<const char*>(pixel.data()), 4);
+      transparent[size_t(y) * size + x] = pixel[3] == 0;
     }
   }
   const std::string mask = Mask(size, transparent);
@@ -187,8 +192,57 @@ std::string ScaledImage(const Drawing& drawing, int size) {
   return image + pixels + mask;
 }
 
+void PutBig32(std::string& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += char((value >> shift) & 0xFF);
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+  const std::string typed = type + data;
+  PutBig32(png, uint32_t(data.size()));
+  png += typed;
+  PutBig32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                               uInt(typed.size()))));
+}
+
+// The drawing at `size` pixels as a PNG: what an icon holds at 256
+// pixels, where an uncompressed bitmap would take 256 KiB.
+std::string PngImage(const Drawing& drawing, int size) {
+  std::string raw;  // each row behind its filter byte (none), RGBA
+  for (int y = 0; y < size; ++y) {
+    raw += char(0);
+    for (int x = 0; x < size; ++x) {
+      const std::array<uint8_t, 4> bgra = ScaledPixel(drawing, size, x, y);
+      raw += char(bgra[2]);
+      raw += char(bgra[1]);
+      raw += char(bgra[0]);
+      raw += char(bgra[3]);
+    }
+  }
+  uLongf packed_size = compressBound(uLong(raw.size()));
+  std::string packed(packed_size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+                reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()),
+                Z_BEST_COMPRESSION) != Z_OK) {
+    throw std::runtime_error("cannot compress the PNG image");
+  }
+  packed.resize(packed_size);
+  std::string header;
+  PutBig32(header, uint32_t(size));
+  PutBig32(header, uint32_t(size));
+  header += char(8);  // bits per channel
+  header += char(6);  // RGBA
+  header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
+  std::string png = "\x89PNG\r\n\x1a\n";
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", "");
+  return png;
+}
+
 // 16 and 32 pixels at 100% to 200% of 96 DPI.
 constexpr int kScaledSizes[] = {16, 20, 24, 40, 48, 64};
+// Explorer's large and extra-large views.
+constexpr int kPngSize = 256;
 
 std::string IconFile(const Drawing& drawing) {
   struct Entry {
@@ -199,14 +253,15 @@ std::string IconFile(const Drawing& drawing) {
   };
   std::vector<Entry> entries{{drawing.width, 16, 4, PalettedImage(drawing)}};
   for (int size : kScaledSizes) entries.push_back({size, 0, 32, ScaledImage(drawing, size)});
+  entries.push_back({kPngSize, 0, 32, PngImage(drawing, kPngSize)});
   std::string file;
   Put16(file, 0);
   Put16(file, 1);  // an icon
   Put16(file, uint16_t(entries.size()));
   uint32_t offset = uint32_t(6 + 16 * entries.size());
   for (const Entry& entry : entries) {
-    file += char(entry.size);
-    file += char(entry.size);
+    file += char(entry.size & 0xFF);  // 256 is written as 0
+    file += char(entry.size & 0xFF);
     file += char(entry.colours);
     file += char(0);
     Put16(file, 1);

@@ -17,10 +17,15 @@ class FakeTrash : public Trash {
   TrashedFile MoveToTrash(const std::string& path) override;
   TrashedFile MoveToTrashAs(const std::string& path,
                             const std::string& noted_path) override;
+  bool NotesAnyPath() const override { return notes_any_path; }
   void Restore(const TrashedFile& file) override;
+  void Settle(const TrashedFile& file) override { settled.push_back(file.original_path); }
 
   // Refused with this errno while it is not 0.
   int refusal = 0;
+  // False as for the Recycle Bin, which notes only where a file lay.
+  bool notes_any_path = true;
+  std::vector<std::string> settled;  // original paths given to Settle
   std::vector<std::string> trashed;  // the paths noted, in order
   // Runs before each move, with the path of the file about to move.
   std::function<void(const std::string&)> before_move;

@@ -1,7 +1,8 @@
 #include "platform/file_system.h"
 
-#include <cstring>
 #include <utility>
+
+#include "platform/errno_reason.h"
 
 namespace dunra {
 
@@ -12,7 +13,7 @@ FileError::FileError(std::string path, int error_number,
       error_number_(error_number) {}
 
 FileError::FileError(std::string path, int error_number)
-    : FileError(std::move(path), error_number, std::strerror(error_number)) {}
+    : FileError(std::move(path), error_number, ErrnoReason(error_number)) {}
 
 void RemoveFileQuietly(FileSystem& fs, const std::string& path) {
   if (path.empty()) return;

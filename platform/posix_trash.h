@@ -24,6 +24,7 @@ class PosixTrash : public Trash {
   TrashedFile MoveToTrash(const std::string& path) override;
   TrashedFile MoveToTrashAs(const std::string& path,
                             const std::string& noted_path) override;
+  bool NotesAnyPath() const override { return true; }
   void Restore(const TrashedFile& file) override;
 
  protected:

@@ -21,16 +21,22 @@ class Trash {
   // FileError; the file then stays where it was.
   virtual TrashedFile MoveToTrash(const std::string& path) = 0;
   // The same for a file that lies under another name (a temporary one)
-  // than the one the user knew, noted_path: where the trash can note
-  // where a file came from, it notes that. By default it notes path.
+  // than the one the user knew, noted_path, where NotesAnyPath().
   virtual TrashedFile MoveToTrashAs(const std::string& path,
                                     const std::string& noted_path) {
     (void)noted_path;
     return MoveToTrash(path);
   }
+  // Whether MoveToTrashAs notes noted_path. A trash that notes only the
+  // path a file lies under must take a replaced file before its
+  // replacement takes the name, or a restore brings back a temporary.
+  virtual bool NotesAnyPath() const { return false; }
   // Puts a file just trashed back in its place, for when what was to take
   // its place could not be put there. Throws FileError.
   virtual void Restore(const TrashedFile& file) = 0;
+  // The file's place has been taken for good: drops whatever was held
+  // for Restore.
+  virtual void Settle(const TrashedFile& file) { (void)file; }
 };
 
 }  // namespace dunra

@@ -7,6 +7,7 @@
 namespace dunra {
 
 void TrashingFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  if (!trash_.NotesAnyPath()) return TrashThenRename(from, to);
   std::optional<std::string> kept;
   try {
     kept = target().ReplaceKeepingOld(from, to);
@@ -58,12 +59,19 @@ void TrashingFileSystem::TrashThenRename(const std::string& from, const std::str
   if (entry.kind != FileEntry::Kind::kNone && WouldLoseContent(from, to)) {
     trashed = trash_.MoveToTrash(to);
   }
+  if (!trashed) return target().RenameFile(from, to);
   try {
-    target().RenameFile(from, to);
+    // The name was emptied a moment ago: whatever took it since stays.
+    target().RenameFileNoReplace(from, to);
   } catch (...) {
-    if (trashed) trash_.Restore(*trashed);
+    try {
+      trash_.Restore(*trashed);
+    } catch (const FileError&) {
+      // It stays in the trash, where the user can still restore it.
+    }
     throw;
   }
+  trash_.Settle(*trashed);
 }
 
 // A folder is not replaced by a rename at all, so it needs no trash.

@@ -26,8 +26,9 @@ class TrashingFileSystem : public ForwardingFileSystem {
   void RemoveFile(const std::string& path) override;
 
  private:
-  // Where the file system cannot swap two names in one step: the older
-  // file goes to the trash first, then the new one takes its name.
+  // Where the file system cannot swap two names in one step, or the
+  // trash notes only where a file lies: the older file goes to the trash
+  // under its own name first, then the new one takes the name.
   void TrashThenRename(const std::string& from, const std::string& to);
   // The older file, displaced to kept, goes to the trash unless to's new
   // file holds the same content.

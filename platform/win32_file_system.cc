@@ -164,15 +164,6 @@ HANDLE OpenForInformation(const std::wstring& path, DWORD flags) {
                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
-std::string TempSuffix() {
-  static std::mt19937_64 random{std::random_device{}() ^
-                                (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
-                                GetTickCount64()};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
-  for (int i = 0; i < 10; ++i) suffix += kDigits[random() % 36];
-  return suffix;
-}
 
 // Standard output as a file: raw bytes through the handle, never closed
 // here.
@@ -243,7 +234,7 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
 std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
     const std::string& folder) {
   for (int attempt = 0;; ++attempt) {
-    std::string path = folder + ".dunra-" + TempSuffix() + ".tmp";
+    std::string path = TempNameIn(folder);
     const HANDLE handle =
         // Shared for deletion only: a failed write removes the file
         // before closing it, and the name goes with the last handle.
@@ -255,7 +246,7 @@ std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
     const DWORD error = GetLastError();
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
         attempt == 100) {
-      throw FileError(path, ErrnoFromWin32(error));
+      throw Win32FileError(path, error);
     }
   }
 }
@@ -303,7 +294,7 @@ std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
   // A file saved under to or removed from it meanwhile only sends this
   // round again.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string backup = ExtractFilePath(to) + ".dunra-" + TempSuffix() + ".tmp";
+    const std::string backup = TempNameIn(ExtractFilePath(to));
     const std::wstring wide_backup = WidePath(backup);
     if (EvenIfReadOnly(wide_to, [&] {
           return ReplaceFileW(wide_to.c_str(), wide_from.c_str(), wide_backup.c_str(),
@@ -330,13 +321,13 @@ std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
         // The older file is under the backup name and the new one could
         // not take its place: the older one goes back.
         MoveFileExW(wide_backup.c_str(), wide_to.c_str(), MOVEFILE_WRITE_THROUGH);
-        throw FileError(to, ErrnoFromWin32(error));
+        throw Win32FileError(to, error);
       case ERROR_INVALID_FUNCTION:
       case ERROR_NOT_SUPPORTED:
       case ERROR_CALL_NOT_IMPLEMENTED:
         throw FileError(to, EOPNOTSUPP);
       default:
-        throw FileError(to, ErrnoFromWin32(error));
+        throw Win32FileError(to, error);
     }
   }
   throw FileError(to, EBUSY);
@@ -361,7 +352,8 @@ void Win32FileSystem::SyncFolder(const std::string& folder) {
   const std::string name = folder.empty() ? "." : folder;
   if (!IsFolder(WidePath(name))) {
     const DWORD error = GetLastError();
-    throw FileError(name, error == ERROR_SUCCESS ? ENOTDIR : ErrnoFromWin32(error));
+    if (error == ERROR_SUCCESS) throw FileError(name, ENOTDIR);
+    throw Win32FileError(name, error);
   }
 }
 
@@ -373,7 +365,7 @@ FileEntry Win32FileSystem::LookUp(const std::string& path) {
   if (!name.ok()) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return entry;
-    throw FileError(path, ErrnoFromWin32(error));
+    throw Win32FileError(path, error);
   }
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(name.get()) != FILE_TYPE_DISK ||
@@ -450,7 +442,7 @@ std::optional<int64_t> Win32FileSystem::ModificationTime(const std::string& path
   if (!file.ok()) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
-    throw FileError(path, ErrnoFromWin32(error));
+    throw Win32FileError(path, error);
   }
   if (!GetFileInformationByHandle(file.get(), &info)) ThrowLastError(path);
   return NanosecondsOf(info.ftLastWriteTime);
@@ -473,6 +465,21 @@ FileContent Win32StandardStreams::ReadInput(const std::string& name,
 
 std::unique_ptr<WritableFile> Win32StandardStreams::Output(const std::string& name) {
   return std::make_unique<StandardOutputFile>(GetStdHandle(STD_OUTPUT_HANDLE), name);
+}
+
+std::string TempNameIn(const std::string& folder) {
+  static std::mt19937_64 random{std::random_device{}() ^
+                                (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
+                                GetTickCount64()};
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string name = folder + ".dunra-";
+  for (int i = 0; i < 10; ++i) name += kDigits[random() % 36];
+  return name + ".tmp";
+}
+
+bool HasReadOnlyAttribute(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace dunra

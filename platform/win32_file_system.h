@@ -64,6 +64,13 @@ class Win32StandardStreams : public StandardStreams {
   std::optional<FileIdentity> OutputIdentity() override { return std::nullopt; }
 };
 
+// A fresh name for a temporary file in folder (a path ending in its
+// delimiter, or empty for the current folder), as this file system's own.
+std::string TempNameIn(const std::string& folder);
+
+// Whether the file at path carries the read-only attribute.
+bool HasReadOnlyAttribute(const std::string& path);
+
 }  // namespace dunra
 
 #endif  // DUNRA_PLATFORM_WIN32_FILE_SYSTEM_H_

@@ -109,9 +109,30 @@ int ErrnoFromWin32(uint32_t error) {
   }
 }
 
+std::string SystemMessage(uint32_t error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+          FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0 || text == nullptr) return {};
+  std::wstring wide(text, length);
+  LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' ')) {
+    wide.pop_back();
+  }
+  return Utf8(wide);
+}
+
+FileError Win32FileError(const std::string& path, uint32_t error) {
+  const std::string message = SystemMessage(error);
+  if (message.empty()) return FileError(path, ErrnoFromWin32(error));
+  return FileError(path, ErrnoFromWin32(error), message);
+}
+
 void ThrowLastError(const std::string& path) {
   const DWORD error = GetLastError();
-  throw FileError(path, ErrnoFromWin32(error));
+  throw Win32FileError(path, error);
 }
 
 }  // namespace dunra

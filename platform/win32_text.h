@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/wide_text.h"
 
 namespace dunra {
@@ -18,6 +19,15 @@ std::wstring WidePath(const std::string& path);
 
 // The errno value that stands for a GetLastError code.
 int ErrnoFromWin32(uint32_t error);
+
+// The system's own message for a GetLastError code, in the user's
+// language, as UTF-8 without its closing line break; empty when the
+// system has none.
+std::string SystemMessage(uint32_t error);
+
+// The FileError for a GetLastError code: its errno value, and the
+// system's message as its reason where there is one.
+FileError Win32FileError(const std::string& path, uint32_t error);
 
 // Throws the FileError for GetLastError(), read before anything else.
 [[noreturn]] void ThrowLastError(const std::string& path);

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_name.h"
 #include "platform/file_system.h"
+#include "platform/win32_file_system.h"
 #include "platform/win32_text.h"
 
 namespace dunra {
@@ -26,6 +28,36 @@ bool WouldBeRecycled(const wchar_t* full_path) {
   return SUCCEEDED(SHQueryRecycleBinW(root, &bin));
 }
 
+// A second name in its folder for the file at path: a hard link, or a
+// copy where there are none, and for a read-only file, whose attribute a
+// link shares with the bin's entry and which would keep the link from
+// being removed.
+std::string SecondName(const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string second = TempNameIn(ExtractFilePath(path));
+    const std::wstring wide_second = WidePath(second);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 &&
+        CreateHardLinkW(wide_second.c_str(), wide.c_str(), nullptr)) {
+      return second;
+    }
+    if (CopyFileW(wide.c_str(), wide_second.c_str(), TRUE)) return second;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      throw Win32FileError(path, error);
+    }
+  }
+  throw FileError(path, EBUSY);
+}
+
+void RemoveSecondName(const std::string& second) {
+  const std::wstring wide = WidePath(second);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);  // a copy's own
+  DeleteFileW(wide.c_str());
+}
+
 }  // namespace
 
 TrashedFile Win32Trash::MoveToTrash(const std::string& path) {
@@ -40,22 +72,27 @@ TrashedFile Win32Trash::MoveToTrash(const std::string& path) {
   if (!WouldBeRecycled(from.c_str())) {
     throw FileError(path, ENOTSUP, "no Recycle Bin to move it to");
   }
+  const std::string second = SecondName(path);
   from.push_back(L'\0');
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-  if (SHFileOperationW(&operation) != 0 || operation.fAnyOperationsAborted) {
+  if (SHFileOperationW(&operation) != 0 || operation.fAnyOperationsAborted ||
+      GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    RemoveSecondName(second);
     throw FileError(path, EACCES, "cannot be moved to the Recycle Bin");
   }
-  if (GetFileAttributesW(from.c_str()) != INVALID_FILE_ATTRIBUTES) {
-    throw FileError(path, EACCES, "cannot be moved to the Recycle Bin");
-  }
-  return TrashedFile{path, "", ""};
+  return TrashedFile{path, second, ""};
 }
 
 void Win32Trash::Restore(const TrashedFile& file) {
-  throw FileError(file.original_path, ENOTSUP, "left in the Recycle Bin");
+  if (!MoveFileExW(WidePath(file.trashed_path).c_str(),
+                   WidePath(file.original_path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    ThrowLastError(file.original_path);
+  }
 }
+
+void Win32Trash::Settle(const TrashedFile& file) { RemoveSecondName(file.trashed_path); }
 
 }  // namespace dunra

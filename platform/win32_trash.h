@@ -6,14 +6,18 @@
 
 namespace dunra {
 
+// The bin notes only the path it is given, so a file goes there under its
+// own name; a second name for it stays in its folder until Settle, since
+// the bin gives a program no way back.
 class Win32Trash : public Trash {
  public:
   // Refuses, the file left in place, where the file would not be recycled
   // but deleted for good.
   TrashedFile MoveToTrash(const std::string& path) override;
-  // The Recycle Bin gives no way back to a program: the file stays there
-  // for the user to restore, and this throws to say it is not in place.
+  // Gives the file its name back from its second name; the bin keeps a
+  // copy for the user.
   void Restore(const TrashedFile& file) override;
+  void Settle(const TrashedFile& file) override;
 };
 
 }  // namespace dunra

@@ -59,6 +59,8 @@ std::vector<std::string> MatchingFiles(const std::string& pattern) {
   if (search == INVALID_HANDLE_VALUE) return {};
   do {
     const std::wstring name = found.cFileName;
+    // As del and dir: a hidden or system file is named, never matched.
+    if (found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
     if (name != L"." && name != L".." && Matches(*wide_pattern, name)) {
       names.push_back(name);
     }

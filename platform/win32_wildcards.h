@@ -12,7 +12,8 @@ namespace dunra {
 // of characters, '?' any one; letter case ignored), each as the pattern's
 // folder part followed by the name in its stored letter case, in name
 // order (letter case ignored); "." and ".." left out. Only the last
-// component is a pattern. Empty when nothing matches.
+// component is a pattern. Hidden and system files are left out, as del
+// leaves them. Empty when nothing matches.
 std::vector<std::string> MatchingFiles(const std::string& pattern);
 
 }  // namespace dunra

@@ -45,8 +45,9 @@ test_packages=(
   # the README's screenshot (scripts/screenshot.sh)
   imagemagick
   # the Windows build: cross compiler, the Wine loader that runs its tests,
-  # and GoogleTest's sources to build for it
-  g++-mingw-w64-x86-64 wine64 wine googletest
+  # and GoogleTest's sources to build for it; zlib for the icon tool's
+  # 256-pixel PNG images
+  g++-mingw-w64-x86-64 wine64 wine googletest zlib1g-dev
   # the Windows distributable and its installer (scripts/windows-dist.sh)
   zip unzip msitools wixl
 )

@@ -36,9 +36,14 @@ HKEY_CURRENT_USER\Software\Classes: .dun and DUN_auto_file), pointing at
 this folder's dunra.exe and dun.ico. Before you delete or move the folder,
 run unregister.cmd to remove that registration; your files stay.
 
-To install Dunra instead (Start menu, "Compress with Dunra" on every file,
-uninstall from Settings), use dunra-windows-x64.msi; it needs no
-administrator.
+To install Dunra instead (Start menu, "Compress with Dunra" on every file
+but .dun files, uninstall from Settings), use dunra-windows-x64.msi; it
+needs no administrator.
+
+An older file the window replaces goes to the Recycle Bin under its own
+name; Restore puts it back. "dun /?" shows dun's help. What dun writes to a
+file or pipe is UTF-8: before "type" of such a file, "chcp 65001" shows
+non-English names whole.
 
 A file is at most 16 MB, and most files above 2 MB cannot be compressed by
 this format.

@@ -4,13 +4,18 @@
 # installed-apps entry, "Compress with Dunra" and the file type in place;
 # the installed dunra.exe compresses a file; uninstalling takes all of it
 # back, including the file type the program writes again at each start.
+# Between the two, an older version is refused and the same version built
+# again replaces the installed one.
 # Last, the zip's unregister.cmd removes the file type a start registers.
 # Usage: installer_test.sh WINE_RUN DUNRA_MSI VERSION UNREGISTER_CMD
+#                          REBUILT_MSI OLDER_MSI
 set -euo pipefail
 wine_run=$(readlink -f "$1")
 msi=$(readlink -f "$2")
 version=$3
 unregister=$(readlink -f "$4")
+rebuilt=$(readlink -f "$5")
+older=$(readlink -f "$6")
 source "$(dirname "${BASH_SOURCE[0]}")/../../tests/e2e_lib.sh"
 require_tools Xvfb xdotool msiinfo
 make_scratch_folder /tmp/dunra-msi.XXXX
@@ -28,10 +33,14 @@ default_of() {
 listed() { wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -F "|||Dunra"; }
 
 sh "$wine_server" "$prefix" start || fail "no Wine prefix"
-product=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p')
+product_of() { msiinfo export "$1" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p'; }
+product=$(product_of "$msi")
 [ -n "$product" ] || fail "no ProductCode in the package"
+rebuilt_product=$(product_of "$rebuilt")
+[ "$rebuilt_product" != "$product" ] || fail "a rebuilt package has the same product code"
 
 users=$prefix/drive_c/users/$(id -un)
+[ ! -e "$users/AppData/Local/Programs" ] || fail "the fresh prefix has a Programs folder"
 folder=$users/AppData/Local/Programs/Dunra
 shortcut="$users/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Dunra.lnk"
 classes='HKCU\Software\Classes'
@@ -61,6 +70,39 @@ wine reg query "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$
   wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product" \
     /v DisplayVersion 2>/dev/null | tr -d '\r' | grep -q "REG_SZ *$version\$" ||
   fail "the installed-apps entry has no version $version"
+# The entry's other values, wherever the installer keeps it.
+arp_value() {
+  local root
+  for root in HKCU HKLM; do
+    wine reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" /v "$2" \
+      2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+  done | head -n1
+}
+[[ "$(arp_value "$product" InstallLocation)" == *'\Programs\Dunra\' ]] ||
+  fail "the installed-apps entry's folder is [$(arp_value "$product" InstallLocation)]"
+# Windows makes DisplayIcon of ARPPRODUCTICON's icon and EstimatedSize of
+# ARPSIZE; Wine writes no DisplayIcon and a size of 0, but keeps ARPSIZE
+# as Size. So the package's tables are read for those.
+table() { msiinfo export "$msi" "$1" | tr -d '\r'; }
+icon=$(table Property | sed -n 's/^ARPPRODUCTICON\t//p')
+icons=$(table Icon)
+[ -n "$icon" ] && grep -q "^$icon"$'\t' <<<"$icons" || fail "the package names no icon"
+kib=$(table Property | sed -n 's/^ARPSIZE\t//p')
+[[ "$kib" =~ ^[0-9]+$ ]] && (( kib > 0 )) || fail "the package's ARPSIZE is [$kib]"
+[ "$(arp_value "$product" Size)" = "$kib" ] || fail "the entry's size is not ARPSIZE"
+# Compress is not offered on .dun files: Open (extract) is their action.
+applies=$(wine reg query "$verb" /v AppliesTo 2>/dev/null | tr -d '\r' || true)
+grep -qF 'NOT System.FileExtension:=.dun' <<<"$applies" || fail "the verb applies to .dun files too"
+
+# An older version is refused; the same version built again replaces it.
+wine msiexec /i "$(windows_path "$older")" /qn >"$work/older.log" 2>&1 &&
+  fail "an older version installed over this one"
+[ "$(listed | grep -c .)" = 1 ] || fail "the older version left an entry: $(listed)"
+wine msiexec /i "$(windows_path "$rebuilt")" /qn >"$work/rebuilt.log" 2>&1 ||
+  { cat "$work/rebuilt.log"; fail "msiexec /i of the rebuilt package failed"; }
+[ "$(listed | grep -c .)" = 1 ] || fail "two entries after a rebuilt one: $(listed)"
+grep -qF "$rebuilt_product" <<<"$(listed)" || fail "the rebuilt package is not the one listed"
+[ -s "$folder/dunra.exe" ] || fail "the rebuilt package left no dunra.exe"
 
 # 2. The installed program compresses the file the verb hands it.
 mkdir "$work/files"
@@ -76,9 +118,10 @@ xdotool mousemove --window "$window" $((168 + 36)) $((8 + 12)) click 1  # Exit
 timeout 30 tail --pid="$dunra_pid" -f /dev/null || fail "Exit did not end the program"
 
 # 3. Uninstall: nothing of it stays.
-wine msiexec /x "$(windows_path "$msi")" /qn >"$work/remove.log" 2>&1 ||
+wine msiexec /x "$(windows_path "$rebuilt")" /qn >"$work/remove.log" 2>&1 ||
   { cat "$work/remove.log"; fail "msiexec /x failed"; }
 [ ! -e "$folder" ] || fail "left behind: $(ls -A "$folder")"
+[ ! -e "$users/AppData/Local/Programs" ] || fail "the Programs folder it made stays"
 [ ! -e "$shortcut" ] || fail "the shortcut stays"
 wine reg query "$verb" >/dev/null 2>&1 && fail "the verb stays"
 for key in "${file_type_keys[@]}"; do

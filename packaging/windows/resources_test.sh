@@ -28,6 +28,7 @@ check() {
     grep -qF -- "$wanted" <<<"$text" || fail "$name: the manifest lacks $wanted"
   done
   for pair in "ProductName=Dunra" "ProductVersion=$version" "FileVersion=$version" \
+              "LegalCopyright=Copyright (c) 2026 Dunra developers. MIT License." \
               "OriginalFilename=$name" "FileDescription=$description"; do
     # The key and its value are consecutive strings of the resource.
     grep -A1 -xF -- "${pair%%=*}" <<<"$wide" | tail -n1 | grep -qxF -- "${pair#*=}" ||
@@ -36,14 +37,17 @@ check() {
   echo "ok: $name"
 }
 
-# dunra.exe's two icons hold their drawing at 32 and six other sizes each.
+# dunra.exe's two icons hold their drawing at 32, six other sizes and a
+# 256-pixel PNG image each.
 # The first match is taken by reading to the end: a reader that quits
 # early ends the writers with SIGPIPE, which pipefail makes a failure.
 icon_images=$(x86_64-w64-mingw32-objdump -p "$2" |
   sed -n '/The .rsrc Resource Directory/,$p' |
   sed -n '/^0[0-9a-f]*   Entry: ID: 0x000003,/{n;s/.*IDs: \([0-9]*\).*/\1/p}' |
   sed -n 1p)
-[ "$icon_images" = 14 ] || fail "dunra.exe holds ${icon_images:-no} icon images, expected 14"
+[ "$icon_images" = 16 ] || fail "dunra.exe holds ${icon_images:-no} icon images, expected 16"
+pngs=$({ LC_ALL=C grep -o -a -P 'IHDR\x00\x00\x01\x00\x00\x00\x01\x00' "$2" || true; } | wc -l)
+[ "$pngs" = 2 ] || fail "dunra.exe holds ${pngs:-no} 256-pixel PNG icon images, expected 2"
 
 check "$2" dunra.exe "Dunra: compress and restore .dun files" \
   'Microsoft.Windows.Common-Controls' '<dpiAwareness' 'PerMonitorV2'
