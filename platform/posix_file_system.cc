@@ -14,6 +14,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/posix_file_stamp.h"
 #include "platform/posix_mapped_bytes.h"
 #include "platform/posix_temp_cleanup.h"
 #include "platform/read_to_end.h"
@@ -104,9 +105,6 @@ std::string TempName(const std::string& folder) {
   return folder + ".dunra-" + TempSuffix() + ".tmp";
 }
 
-FileIdentity IdentityOf(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
 
 class PosixWritableFile : public WritableFile {
  public:
@@ -290,21 +288,29 @@ void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
   constexpr off_t kMapAtLeast = 64 * 1024;
   if (may_map && st.st_size >= kMapAtLeast) {
     const uint8_t* data = nullptr;
-    file.mapped = MapGuarded(fd.get(), static_cast<size_t>(st.st_size), &data);
+    file.mapped = MapGuarded(fd.get(), StampOf(st), &data);
     if (file.mapped != nullptr) {
       file.bytes = {data, static_cast<size_t>(st.st_size)};
       return;
     }
   }
-  // One read for the whole file, and one byte more to see that it ends
-  // there: a file that shrank or grew while being read gives no whole
-  // content.
   const auto size = static_cast<size_t>(st.st_size);
   uint8_t* data = file.storage.Reserve(size + 1);
-  if (ReadFully(fd.get(), path, data, size + 1) != size) {
-    throw FileError(path, EIO, "file changed while being read");
-  }
+  ReadUnchanged(fd.get(), path, StampOf(st), data);
   file.bytes = {data, size};
+}
+
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
+                   uint8_t* data) {
+  // One read for the whole file, and one byte more to see that it ends
+  // there.
+  const auto size = static_cast<size_t>(opened.size);
+  if (ReadFully(fd, name, data, size + 1) != size) {
+    throw FileError(name, EIO, kFileChanged);
+  }
+  struct stat after;
+  if (::fstat(fd, &after) != 0) ThrowSystemError(name);
+  RequireSameStamp(name, opened, StampOf(after));
 }
 
 PosixFileSystem::PosixFileSystem(TempFiles temp_files)

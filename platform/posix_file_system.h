@@ -14,6 +14,14 @@
 
 namespace dunra {
 
+// Reads the regular file fd, of opened.size bytes when its stamp opened
+// was taken, into data, which has room for one byte more. Another program
+// may write the file meanwhile: one that does not end there, or whose
+// stamp is not opened afterwards, is refused (EIO, kFileChanged) rather
+// than read torn.
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
+                   uint8_t* data);
+
 // How temporary files are made: unnamed until complete where the file
 // system allows it, or always named (to test the fallback).
 enum class TempFiles { kUnnamedFirst, kNamedOnly };
