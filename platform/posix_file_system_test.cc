@@ -19,6 +19,15 @@
 namespace dunra {
 namespace file_system_testing {
 INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FileSystemContractTest, PosixFileSystem);
+
+// As on a file system that cannot exchange two names (many NFS and FUSE
+// mounts): the older file is kept through a hard link instead.
+class PosixFileSystemWithoutExchange : public PosixFileSystem {
+ public:
+  PosixFileSystemWithoutExchange() : PosixFileSystem(TempFiles::kUnnamedFirst, Exchange::kNever) {}
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixWithoutExchange, FileSystemContractTest,
+                               PosixFileSystemWithoutExchange);
 }  // namespace file_system_testing
 
 namespace {
