@@ -54,7 +54,7 @@ struct SafeWriteOptions {
   // Set: called once the content is written, before the file takes its
   // name; what it throws abandons the write. For content still read from
   // a source's mapped pages while it was written.
-  std::function<void()> before_naming;
+  std::function<void()> before_naming = nullptr;
 };
 
 // Writes the pieces, in order and in one gathered write, as the whole
