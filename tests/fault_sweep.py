@@ -59,6 +59,7 @@ SCENARIOS = {
     "dun_force": ("dun", False, True, ["-f"]),
     "dun_extract": ("dun", True, False, ["-d"]),
     "dun_extract_force": ("dun", True, True, ["-d", "-f"]),
+    "dun_rm": ("dun", False, False, ["--rm"]),
     "dun_filter": ("filter", False, False, []),
     "window_fresh": ("dunra", False, True, []),
     "window_registered": ("dunra", False, True, []),
@@ -205,6 +206,7 @@ class Sweep:
         else:
             result = self.run_dun(lay, prefix)
         result["trace"] = open(trace, errors="replace").read() if os.path.exists(trace) else ""
+        result["inject"] = inject
         return result
 
     def run_dun(self, lay, prefix):
@@ -296,16 +298,24 @@ class Sweep:
         """Returns (faults, strays): what broke an invariant, and stray files."""
         faults, strays = [], []
         program = lay["program"]
-        with open(lay["source"], "rb") as f:
-            source_now = f.read()
-        source_then = self.compressed_source if lay["compressed"] else SOURCE
-        if source_now != source_then:
-            faults.append("the source changed")
         output = None
         if os.path.lexists(lay["output"]):
             with open(lay["output"], "rb") as f:
                 output = f.read()
         state = result["state"]
+        source_then = self.compressed_source if lay["compressed"] else SOURCE
+        if os.path.lexists(lay["source"]):
+            with open(lay["source"], "rb") as f:
+                if f.read() != source_then:
+                    faults.append("the source changed")
+        elif not ("--rm" in lay["extra"] and state in ("success", "killed") and
+                  output == expected_output):
+            faults.append("the source is gone")
+        inject = result.get("inject")
+        if ("--rm" in lay["extra"] and state == "success" and inject and
+                inject[0] in ("fsync", "fdatasync", "syncfs") and inject[2] != "KILL"):
+            # Removed only once its output and the output's name are on disk.
+            faults.append("a failed flush ended in success")
         if program != "filter":
             allowed = [expected_output] + ([OLDER] if lay["older"] else [])
             if output is None and lay["older"]:
@@ -334,6 +344,8 @@ class Sweep:
         elif state == "hung":
             faults.append("hung")
         expected_names = {os.path.basename(lay["source"]), os.path.basename(lay["output"])}
+        if "--rm" in lay["extra"] and state == "success":
+            expected_names.discard(os.path.basename(lay["source"]))
         for entry in sorted(os.listdir(lay["files"])):
             if entry not in expected_names:
                 strays.append("files/" + entry)
