@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <span>
-#include <string_view>
 
 #include "platform/file_name.h"
 #include "platform/safe_write.h"
@@ -15,22 +14,6 @@ namespace {
 // Far above any registration file; keeps a stray huge file from being
 // read whole.
 constexpr int64_t kMaxRegistryFileSize = 16 << 20;
-
-// As the file system names a temporary file: ".dunra-", ten letters or
-// digits, ".tmp".
-bool IsTempFileName(const std::string& name) {
-  constexpr std::string_view kPrefix = ".dunra-";
-  constexpr std::string_view kSuffix = ".tmp";
-  if (name.size() != kPrefix.size() + 10 + kSuffix.size() || !name.starts_with(kPrefix) ||
-      !name.ends_with(kSuffix)) {
-    return false;
-  }
-  for (size_t i = kPrefix.size(); i < kPrefix.size() + 10; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -116,6 +99,7 @@ bool FileRegistryStore::Store(const RegFile& file) {
 void FileRegistryStore::RemoveLeftovers() {
   if (file_path_.empty()) return;
   const std::string folder = ExtractFilePath(file_path_);
+  // Listed here: the file system's interface has no listing of its own.
   std::error_code error;
   std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {

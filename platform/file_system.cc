@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace dunra {
@@ -18,6 +19,21 @@ FileError::FileError(std::string path, int error_number)
 void RequireSameStamp(const std::string& path, const FileStamp& opened,
                       const FileStamp& now) {
   if (now != opened) throw FileError(path, EIO, kFileChanged);
+}
+
+bool IsTempFileName(const std::string& name) {
+  constexpr std::string_view kPrefix = ".dunra-";
+  constexpr std::string_view kSuffix = ".tmp";
+  constexpr size_t kLetters = 10;
+  if (name.size() != kPrefix.size() + kLetters + kSuffix.size() ||
+      !name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+    return false;
+  }
+  for (size_t i = kPrefix.size(); i < kPrefix.size() + kLetters; ++i) {
+    const char c = name[i];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
 }
 
 void RemoveFileQuietly(FileSystem& fs, const std::string& path) {

@@ -235,6 +235,10 @@ class FileSystem {
   virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
 };
 
+// Whether name is one NewTempFile gives (".dunra-", ten letters or digits,
+// ".tmp"): what an interrupted write may leave behind.
+bool IsTempFileName(const std::string& name);
+
 // Removes path, if any, for cleaning up after an earlier failure: that
 // one is the failure to report, so a failure here is ignored.
 void RemoveFileQuietly(FileSystem& fs, const std::string& path);
