@@ -283,24 +283,35 @@ TEST_F(FileCommandsTest, AFailedLookUpNeverReplacesAnOlderFileUnseen) {
 }
 
 // Whenever the trash or a rename acts, the output's name holds a whole
-// file, the older one or the new one.
+// file, the older one or the new one: with the system's exchange of two
+// names, and without it where hard links keep the older file.
 TEST_F(FileCommandsTest, TheOutputsNameNeverHoldsNothing) {
   const std::vector<uint8_t> fresh = Compressed("ABBBBC", "txt");
-  std::vector<std::vector<uint8_t>> seen;
-  const auto look = [&] {
-    seen.push_back(std::filesystem::exists(dir_ / "a.dun") ? dir_.Read("a.dun")
-                                                            : BytesOf("<nothing>"));
-  };
-  trash_.before_move = [&](const std::string&) { look(); };
-  fs_.BeforeNextRename(look);
-  dir_.Write("a.txt", "ABBBBC");
-  dir_.Write("a.dun", "the older a.dun");
-  commands_.Compress(dir_ / "a.txt");
-  ASSERT_TRUE(box_.shown.empty());
-  ASSERT_EQ(seen.size(), 2u);
-  for (const std::vector<uint8_t>& content : seen) {
-    EXPECT_TRUE(content == BytesOf("the older a.dun") || content == fresh)
-        << std::string(content.begin(), content.end());
+  for (const Exchange exchange : {Exchange::kWhereSupported, Exchange::kNever}) {
+    SCOPED_TRACE(exchange == Exchange::kNever ? "through a link" : "exchange");
+    PosixFileSystem real(TempFiles::kUnnamedFirst, exchange);
+    FaultInjectingFileSystem fs(real);
+    FileCommands commands{fs, memo_, box_, animation_, trash_};
+    std::vector<std::vector<uint8_t>> seen;
+    std::function<void()> look = [&] {
+      seen.push_back(std::filesystem::exists(dir_ / "a.dun") ? dir_.Read("a.dun")
+                                                              : BytesOf("<nothing>"));
+      fs.BeforeNextRename(look);  // every rename, not only the first
+    };
+    trash_.before_move = [&](const std::string&) { look(); };
+    fs.BeforeNextRename(look);
+    dir_.Write("a.txt", "ABBBBC");
+    dir_.Write("a.dun", "the older a.dun");
+    commands.Compress(dir_ / "a.txt");
+    ASSERT_TRUE(box_.shown.empty());
+    ASSERT_GE(seen.size(), 2u);
+    for (const std::vector<uint8_t>& content : seen) {
+      EXPECT_TRUE(content == BytesOf("the older a.dun") || content == fresh)
+          << std::string(content.begin(), content.end());
+    }
+    EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt"}));
+    EXPECT_EQ(trash_.folder.Read(std::to_string(trash_.trashed.size() - 1)),
+              BytesOf("the older a.dun"));
   }
 }
 

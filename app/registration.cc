@@ -9,11 +9,15 @@
 namespace dunra {
 namespace {
 
-// Closes the key opened last, however the sequence ends.
+// Closes the key opened last, and forgets changes not committed, however
+// the sequence ends.
 class OpenKeyCloser {
  public:
   explicit OpenKeyCloser(RegistryStore& registry) : registry_(registry) {}
-  ~OpenKeyCloser() { registry_.CloseKey(); }
+  ~OpenKeyCloser() {
+    registry_.DropChanges();
+    registry_.CloseKey();
+  }
 
  private:
   RegistryStore& registry_;
@@ -52,6 +56,8 @@ std::string IconLocation(const std::string& program_path) {
 
 void WriteFileTypeRegistration(RegistryStore& registry, const std::string& program_path) {
   OpenKeyCloser closer(registry);
+  // One rewrite of a store kept in a file, not one for each key and value.
+  registry.BeginChanges();
   registry.SetRootKey(RegistryRoot::kClassesRoot);
   // OpenKey's result is not needed: after a failed open no key is current,
   // so the write that follows is refused and reports the failure.
@@ -63,6 +69,7 @@ void WriteFileTypeRegistration(RegistryStore& registry, const std::string& progr
   registry.WriteString("", OpenCommand(program_path));
   registry.OpenKey(std::string("\\") + kDunClassName + "\\DefaultIcon", true);
   registry.WriteString("", IconLocation(program_path));
+  registry.CommitChanges();
 }
 
 bool HoldsFileTypeRegistration(RegistryStore& registry, const std::string& program_path) {
@@ -135,6 +142,8 @@ void RegisterFileType(RegistrationTargets& targets, const std::string& program_p
                       std::span<const uint8_t> icon_png) {
   const std::unique_ptr<HeldLock> lock = LockRegistration(targets);
   const bool lock_wanted = targets.locks != nullptr && !targets.lock_path.empty();
+  // Only a start that holds the lock knows no other is writing the store.
+  if (lock) targets.registry.RemoveLeftovers();
   if (lock || !lock_wanted) {
     RegisterFileTypeValues(targets.registry, program_path, targets.diagnostics);
   } else {

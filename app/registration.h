@@ -32,7 +32,8 @@ std::string IconLocation(const std::string& program_path);
 //   DUN_auto_file\shell\open\command  -> OpenCommand
 //   DUN_auto_file\DefaultIcon         -> IconLocation
 // Throws RegistryError at the first refused write; what was written
-// before stays.
+// before stays (a store that holds the changes for one rewrite at the
+// end has written none).
 void WriteFileTypeRegistration(RegistryStore& registry, const std::string& program_path);
 
 // Whether the store holds the four values now.

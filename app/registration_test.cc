@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/fake_registry_store.h"
+#include "platform/fault_injecting_file_system.h"
 #include "platform/file_registry_store.h"
 #include "platform/posix_file_system.h"
 #include "platform/temp_folder_test_util.h"
@@ -22,6 +24,14 @@ namespace {
 const std::string kRoot = "HKEY_CLASSES_ROOT\\";
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
 
 class RegistrationTest : public ::testing::Test {
  protected:
@@ -196,6 +206,34 @@ TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
                                    (dir_ / "data/mime") + "; it runs again at the next start\n"),
             std::string::npos)
       << diagnostics.str();
+}
+
+// A first start writes six keys and four values in one rewrite of the
+// store, and a start that holds the lock removes what an earlier one,
+// killed at its rename, left in the store's folder.
+TEST_F(RegistrationTest, AStartRewritesTheStoreOnceAndRemovesStaleTemporaries) {
+  FaultInjectingFileSystem counting(fs_);
+  FileRegistryStore store(counting, dir_ / "dunra/registry.reg");
+  std::filesystem::create_directory(dir_ / "dunra");
+  dir_.Write("dunra/.dunra-0a1b2c3d4e.tmp", "left by a start killed at its rename");
+  dir_.Write("dunra/.dunra-notes.tmp", "not a temporary name of ours");
+  RecordingLocks locks;
+  RegistrationTargets targets{store, nullptr, &locks,
+                              RegistrationLockPath(dir_ / "dunra/registry.reg")};
+  RegisterFileType(targets, "/opt/dunra/bin/dunra", {});
+  EXPECT_EQ(counting.calls(FaultStep::kCreate), 1);
+  EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""),
+            "/opt/dunra/bin/dun.ico,0");
+  EXPECT_EQ(NamesIn(dir_ / "dunra"),
+            (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
+  // A refused value leaves no half-made registration behind.
+  FileRegistryStore again(counting, dir_ / "dunra/registry.reg");
+  counting.FailAt(FaultStep::kRename);
+  const std::string before = StoreText();
+  EXPECT_THROW(WriteFileTypeRegistration(again, "/elsewhere/dunra"), RegistryError);
+  EXPECT_EQ(StoreText(), before);
+  EXPECT_EQ(NamesIn(dir_ / "dunra"),
+            (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
 }
 
 TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {

@@ -171,9 +171,10 @@ class DunRunner {
   }
 
   // A source to be removed goes only once its output is flushed and named
-  // on disk; otherwise outputs are flushed together at the end.
+  // on disk, and stays when either flush fails; otherwise outputs are
+  // flushed together at the end.
   Durability OutputDurability() const {
-    return options_.remove_source ? Durability::kSyncNow : Durability::kSyncLater;
+    return options_.remove_source ? Durability::kSyncNowAndName : Durability::kSyncLater;
   }
 
   void RemoveSourceIfAsked(const std::string& file) {

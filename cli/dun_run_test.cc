@@ -153,6 +153,46 @@ TEST_F(DunRunTest, NewOutputsAreFlushedTogetherAndAFailedFlushFails) {
   EXPECT_EQ(dir_.Read("a.dun"), kCompressedAbbbbc);
 }
 
+// --rm removes a source only once its output's content and name are on
+// disk: a failed flush of either keeps the source and names the output.
+TEST_F(DunRunTest, RemoveSourceKeepsItWhenTheOutputCouldNotBeFlushed) {
+  ASSERT_TRUE(real_.MakeFolder(dir_ / "sub", 0755));
+  struct Case {
+    std::vector<std::string> flags;
+    std::string source;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{}, "a.txt", "a.dun"},
+      {{"-f"}, "a.txt", "a.dun"},
+      {{"-d"}, "a.dun", "a.txt"},
+      {{"-o", dir_ / "sub/out.dun"}, "a.txt", "sub/out.dun"},
+  };
+  for (const FaultStep step : {FaultStep::kSync, FaultStep::kSyncFolder}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(FaultStepName(step)) + " " + c.source + " -> " + c.output);
+      if (c.source == "a.dun") {
+        dir_.Write("a.dun", kCompressedAbbbbc);
+      } else {
+        dir_.Write("a.txt", "ABBBBC");
+      }
+      if (c.flags == std::vector<std::string>{"-f"}) dir_.Write(c.output, "older");
+      fs_.FailAt(step);
+      std::vector<std::string> args = c.flags;
+      args.push_back("--rm");
+      args.push_back(dir_ / c.source);
+      EXPECT_EQ(Run(args), kExitFailure);
+      EXPECT_NE(err_.str().find(dir_ / c.output), std::string::npos) << err_.str();
+      EXPECT_TRUE(real_.Exists(dir_ / c.source));
+      fs_.ClearFaults();
+      for (const std::string& name : {std::string("a.txt"), std::string("a.dun"),
+                                      std::string("sub/out.dun")}) {
+        RemoveFileQuietly(real_, dir_ / name);
+      }
+    }
+  }
+}
+
 TEST_F(DunRunTest, StandardOutputFailuresAreReported) {
   dir_.Write("a.txt", "ABBBBC");
   stdout_fd_ = ::open("/dev/full", O_WRONLY | O_CLOEXEC);

@@ -1,6 +1,8 @@
 #include "commands/compress.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,84 @@ TEST(CutSourceTest, ASourceCutShortWhileInUseFailsWithoutAnOutput) {
     EXPECT_TRUE(fs.mapped);
   }
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.txt", "b.dun"}));
+}
+
+// Rewrites a mapped source in place, every byte changed and the length
+// kept, as another program's save can: right after it is mapped, or once
+// the output is being written from it.
+class RewritingFileSystem : public PosixFileSystem {
+ public:
+  enum class When { kAfterMapping, kWhileWriting };
+  explicit RewritingFileSystem(When when) : when_(when) {}
+
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override {
+    PosixFileSystem::MapFileInto(path, max_size, file);
+    source_ = path;
+    if (when_ == When::kAfterMapping) Rewrite();
+  }
+  std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override {
+    if (when_ == When::kWhileWriting) Rewrite();
+    return PosixFileSystem::NewTempFile(folder);
+  }
+
+ private:
+  void Rewrite() {
+    const int fd = ::open(source_.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct stat st;
+    ASSERT_EQ(::fstat(fd, &st), 0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size));
+    ASSERT_EQ(::pread(fd, bytes.data(), bytes.size(), 0), st.st_size);
+    for (uint8_t& byte : bytes) byte ^= 0xFF;
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), st.st_size);
+    // A later time whatever the clock's resolution.
+    const timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+  }
+
+  When when_;
+  std::string source_;
+};
+
+// Bytes used after another program rewrote them are no content the file
+// ever held: refused with the reason, never a failed check of the
+// command's own work, and nothing written. Compressing has done with the
+// source's bytes before it writes.
+TEST(RewrittenSourceTest, ASourceRewrittenInPlaceWhileInUseGivesNoOutput) {
+  using When = RewritingFileSystem::When;
+  std::vector<uint8_t> content = NoRuns(600'000);
+  for (size_t i = 0; i < content.size(); i += 50'000) content[i + 1] = content[i + 2] = content[i];
+  for (const When when : {When::kAfterMapping, When::kWhileWriting}) {
+    for (const bool compressing : {true, false}) {
+      SCOPED_TRACE(std::string(compressing ? "compress" : "extract") +
+                   (when == When::kAfterMapping ? " after mapping" : " while writing"));
+      TempFolder dir;
+      RewritingFileSystem fs(when);
+      dir.Write("a.txt", content);
+      dir.Write("b.dun", EncodeFile(content, Ext("bin")));
+      const bool refused = !(compressing && when == When::kWhileWriting);
+      try {
+        if (compressing) {
+          CompressFile(fs, dir / "a.txt");
+        } else {
+          ExtractFile(fs, dir / "b.dun");
+        }
+        EXPECT_FALSE(refused) << "no failure";
+      } catch (const CommandError& e) {
+        EXPECT_TRUE(refused) << e.what();
+        EXPECT_EQ(e.failure(), Failure::kCannotRead);
+        EXPECT_STREQ(e.what(), "file changed while being read");
+      }
+      if (refused) {
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.txt", "b.dun"}));
+      } else {
+        const std::vector<uint8_t> written = dir.Read("a.dun");
+        const DecodedContent decoded = DecodeChecked(written);
+        EXPECT_EQ(std::vector<uint8_t>(decoded.content.begin(), decoded.content.end()), content);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -141,9 +141,12 @@ CommandResult ExtractFile(FileSystem& fs, const std::string& path,
   CommandResult result;
   result.compressed_size = static_cast<int64_t>(file.bytes.size());
   result.output_path = CheckOutput(fs, path, file, content.ext, options);
+  SafeWriteOptions write = OutputOptions(file, options.existing, options.durability);
+  // Gathered pieces are the mapped file's own pages until written: the
+  // file must still be as it was once they are.
+  if (file.mapped) write.before_naming = [&file] { RequireWhole(file); };
   try {
-    WriteOutput(fs, result.output_path, content.pieces,
-                OutputOptions(file, options.existing, options.durability));
+    WriteOutput(fs, result.output_path, content.pieces, write);
   } catch (const CommandError&) {
     // Pieces still in a mapped file fail to write once it is cut short:
     // say why.

@@ -55,7 +55,7 @@ void MapSource(FileSystem& fs, const std::string& path,
 
 void RequireWhole(const FileContent& file) {
   if (!StillWhole(file)) {
-    throw CommandError(Failure::kCannotRead, "file changed while being read");
+    throw CommandError(Failure::kCannotRead, kFileChanged);
   }
 }
 
@@ -98,7 +98,12 @@ void RefuseSourceAsOutput(const std::string& output,
 
 SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
                                Durability durability) {
-  return {existing, durability, source.access, source.modified};
+  SafeWriteOptions options;
+  options.existing = existing;
+  options.durability = durability;
+  options.access = source.access;
+  options.modified = source.modified;
+  return options;
 }
 
 void WriteOutput(FileSystem& fs, const std::string& path,
@@ -106,6 +111,10 @@ void WriteOutput(FileSystem& fs, const std::string& path,
                  const SafeWriteOptions& options) {
   try {
     WriteFileSafely(fs, path, pieces, options);
+  } catch (const NameNotFlushed& e) {
+    throw CommandError(Failure::kCannotWrite,
+                       QuotedName(path) + " written, but its name could not be "
+                                          "flushed to disk: " + e.what());
   } catch (const FileError& e) {
     if (options.existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
         e.path() == path) {

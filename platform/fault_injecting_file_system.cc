@@ -95,7 +95,8 @@ class FaultInjectingWritableFile : public WritableFile {
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
       "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove", "make_folder", "sync_deferred", "look_up"};
+      "sync", "close", "rename", "remove", "make_folder", "sync_deferred",
+      "look_up", "sync_folder"};
   return kNames[static_cast<size_t>(step)];
 }
 
@@ -185,6 +186,11 @@ void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from,
 void FaultInjectingFileSystem::RemoveFile(const std::string& path) {
   Step(FaultStep::kRemove, path);
   target().RemoveFile(path);
+}
+
+void FaultInjectingFileSystem::SyncFolder(const std::string& folder) {
+  Step(FaultStep::kSyncFolder, folder);
+  target().SyncFolder(folder);
 }
 
 void FaultInjectingFileSystem::SyncDeferred() {

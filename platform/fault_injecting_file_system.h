@@ -28,6 +28,7 @@ enum class FaultStep {
   kMakeFolder,  // MakeFolder fails (no access)
   kSyncDeferred,  // SyncDeferred fails (device error)
   kLookUp,      // LookUp fails, and Exists answers no, as a failed lstat makes it
+  kSyncFolder,  // SyncFolder fails (device error)
   kCount
 };
 
@@ -58,6 +59,7 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
                            const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncDeferred() override;
+  void SyncFolder(const std::string& folder) override;
   bool MakeFolder(const std::string& path, uint32_t mode) override;
   FileEntry LookUp(const std::string& path) override;
   bool Exists(const std::string& path) override;

@@ -1,6 +1,7 @@
 #include "platform/file_registry_store.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <span>
 
 #include "platform/file_name.h"
@@ -37,15 +38,15 @@ bool FileRegistryStore::OpenKey(const std::string& path, bool can_create) {
     last_failure_ = "bad key path: " + path;
     return false;
   }
-  std::optional<RegFile> file = Load();
-  if (!file) return false;
+  RegFile* file = Edit();
+  if (file == nullptr) return false;
   if (!file->HasKey(*full)) {
     if (!can_create) {
       last_failure_ = "no such key: " + *full;
       return false;
     }
     file->CreateKey(*full);
-    if (!Save(*file)) return false;
+    if (!Store(*file)) return false;
   }
   current_key_ = *full;
   return true;
@@ -57,17 +58,55 @@ void FileRegistryStore::WriteString(const std::string& name, const std::string& 
     if (last_failure_.empty()) last_failure_ = "no key is open";
     throw RegistryError(name, last_failure_);
   }
-  std::optional<RegFile> file = Load();
-  if (!file) throw RegistryError(name, last_failure_);
+  RegFile* file = Edit();
+  if (file == nullptr) throw RegistryError(name, last_failure_);
   if (!file->HasKey(*current_key_)) {
     last_failure_ = "key was removed: " + *current_key_;
     throw RegistryError(name, last_failure_);
   }
   file->SetString(*current_key_, name, data);
-  if (!Save(*file)) throw RegistryError(name, last_failure_);
+  if (!Store(*file)) throw RegistryError(name, last_failure_);
 }
 
 void FileRegistryStore::CloseKey() { current_key_.reset(); }
+
+void FileRegistryStore::BeginChanges() {
+  holding_changes_ = true;
+  edited_.reset();
+}
+
+void FileRegistryStore::CommitChanges() {
+  holding_changes_ = false;
+  std::optional<RegFile> file = std::move(edited_);
+  edited_.reset();
+  if (file && !Save(*file)) throw RegistryError("", last_failure_);
+}
+
+void FileRegistryStore::DropChanges() {
+  holding_changes_ = false;
+  edited_.reset();
+}
+
+RegFile* FileRegistryStore::Edit() {
+  if (!holding_changes_ || !edited_) edited_ = Load();
+  return edited_ ? &*edited_ : nullptr;
+}
+
+bool FileRegistryStore::Store(const RegFile& file) {
+  return holding_changes_ || Save(file);
+}
+
+void FileRegistryStore::RemoveLeftovers() {
+  if (file_path_.empty()) return;
+  const std::string folder = ExtractFilePath(file_path_);
+  // Listed here: the file system's interface has no listing of its own.
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (IsTempFileName(name)) RemoveFileQuietly(fs_, folder + name);
+  }
+}
 
 bool FileRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
                                     const std::string& name, const std::string& data) {

@@ -50,6 +50,25 @@ struct FileTime {
   bool operator==(const FileTime&) const = default;
 };
 
+// What tells that a file changed: which file it is, its length, and when
+// its content and its entry last changed. Taken when a source is opened
+// and again after the last use of its bytes: any difference means the
+// bytes may mix two versions of the file.
+struct FileStamp {
+  FileIdentity identity;
+  int64_t size = 0;
+  FileTime modified;
+  FileTime changed;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Why a source is refused when its stamp moved while it was read.
+inline constexpr char kFileChanged[] = "file changed while being read";
+
+// Throws FileError(path, EIO, kFileChanged) unless now is opened.
+void RequireSameStamp(const std::string& path, const FileStamp& opened,
+                      const FileStamp& now);
+
 // Who may use a file: what an output takes over from its source.
 struct FileAccess {
   uint32_t permissions = 0;  // 0777 & mode
@@ -58,12 +77,13 @@ struct FileAccess {
 };
 
 // Bytes mapped from a file rather than read: they are the file's pages,
-// and what another program cuts from the file while they are in use
-// reads as zeros.
+// so what another program writes to the file while they are in use shows
+// in them, and what it cuts from the file reads as zeros.
 class MappedBytes {
  public:
   virtual ~MappedBytes() = default;
-  // False once the file has lost any of the mapped bytes.
+  // False once the file has lost any of the mapped bytes, or its stamp
+  // is no longer the one it had when opened.
   virtual bool Whole() const = 0;
 };
 
@@ -80,8 +100,8 @@ struct FileContent {
   std::unique_ptr<MappedBytes> mapped;
 };
 
-// False when file's bytes were mapped and the file has since lost some:
-// what was made from them is not the file's content.
+// False when file's bytes were mapped and the file has since lost some or
+// changed: what was made from them is not the file's content.
 inline bool StillWhole(const FileContent& file) {
   return file.mapped == nullptr || file.mapped->Whole();
 }
@@ -213,6 +233,10 @@ class FileSystem {
   // nullopt when it does not exist.
   virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
 };
+
+// Whether name is one NewTempFile gives (".dunra-", ten letters or digits,
+// ".tmp"): what an interrupted write may leave behind.
+bool IsTempFileName(const std::string& name);
 
 // Removes path, if any, for cleaning up after an earlier failure: that
 // one is the failure to report, so a failure here is ignored.

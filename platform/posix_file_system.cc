@@ -14,6 +14,8 @@
 #include <map>
 #include <utility>
 
+#include "platform/file_name.h"
+#include "platform/posix_file_stamp.h"
 #include "platform/posix_mapped_bytes.h"
 #include "platform/posix_temp_cleanup.h"
 #include "platform/read_to_end.h"
@@ -104,9 +106,6 @@ std::string TempName(const std::string& folder) {
   return folder + ".dunra-" + TempSuffix() + ".tmp";
 }
 
-FileIdentity IdentityOf(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
 
 class PosixWritableFile : public WritableFile {
  public:
@@ -290,25 +289,33 @@ void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
   constexpr off_t kMapAtLeast = 64 * 1024;
   if (may_map && st.st_size >= kMapAtLeast) {
     const uint8_t* data = nullptr;
-    file.mapped = MapGuarded(fd.get(), static_cast<size_t>(st.st_size), &data);
+    file.mapped = MapGuarded(fd.get(), StampOf(st), &data);
     if (file.mapped != nullptr) {
       file.bytes = {data, static_cast<size_t>(st.st_size)};
       return;
     }
   }
-  // One read for the whole file, and one byte more to see that it ends
-  // there: a file that shrank or grew while being read gives no whole
-  // content.
   const auto size = static_cast<size_t>(st.st_size);
   uint8_t* data = file.storage.Reserve(size + 1);
-  if (ReadFully(fd.get(), path, data, size + 1) != size) {
-    throw FileError(path, EIO, "file changed while being read");
-  }
+  ReadUnchanged(fd.get(), path, StampOf(st), data);
   file.bytes = {data, size};
 }
 
-PosixFileSystem::PosixFileSystem(TempFiles temp_files)
-    : temp_files_(temp_files) {}
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
+                   uint8_t* data) {
+  // One read for the whole file, and one byte more to see that it ends
+  // there.
+  const auto size = static_cast<size_t>(opened.size);
+  if (ReadFully(fd, name, data, size + 1) != size) {
+    throw FileError(name, EIO, kFileChanged);
+  }
+  struct stat after;
+  if (::fstat(fd, &after) != 0) ThrowSystemError(name);
+  RequireSameStamp(name, opened, StampOf(after));
+}
+
+PosixFileSystem::PosixFileSystem(TempFiles temp_files, Exchange exchange)
+    : temp_files_(temp_files), exchange_(exchange) {}
 
 std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(
     const std::string& folder) {
@@ -345,13 +352,14 @@ std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(
     const std::string& from, const std::string& to) {
   // A file saved under to or removed from it meanwhile only sends this
   // round again.
+  if (exchange_ == Exchange::kNever) return ReplaceThroughLink(from, to);
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                     RENAME_EXCHANGE) == 0) {
       return from;
     }
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-      throw FileError(to, EOPNOTSUPP);
+      return ReplaceThroughLink(from, to);
     }
     if (errno != ENOENT) ThrowSystemError(to);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
@@ -359,6 +367,38 @@ std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(
       return std::nullopt;
     }
     if (errno != EEXIST) ThrowSystemError(to);
+  }
+  throw FileError(to, EBUSY);
+}
+
+std::optional<std::string> PosixFileSystem::ReplaceThroughLink(
+    const std::string& from, const std::string& to) {
+  // The older file keeps a name of its own before the rename replaces
+  // it: the name holds a whole file at every moment, as with an exchange.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string kept = TempName(ExtractFilePath(to));
+    if (::link(to.c_str(), kept.c_str()) == 0) {
+      if (::rename(from.c_str(), to.c_str()) == 0) return kept;
+      const int error_number = errno;
+      ::unlink(kept.c_str());
+      throw FileError(to, error_number);
+    }
+    if (errno == EEXIST) continue;
+    if (errno == ENOENT) {
+      // Nothing to keep, unless a file took the name meanwhile.
+      try {
+        RenameFileNoReplace(from, to);
+        return std::nullopt;
+      } catch (const FileError& e) {
+        if (e.error_number() != EEXIST || e.path() != to) throw;
+        continue;
+      }
+    }
+    // No hard links here either (exFAT, some FUSE mounts).
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+      throw FileError(to, EOPNOTSUPP);
+    }
+    ThrowSystemError(to);
   }
   throw FileError(to, EBUSY);
 }

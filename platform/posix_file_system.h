@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +15,26 @@
 
 namespace dunra {
 
+// Reads the regular file fd, of opened.size bytes when its stamp opened
+// was taken, into data, which has room for one byte more. Another program
+// may write the file meanwhile: one that does not end there, or whose
+// stamp is not opened afterwards, is refused (EIO, kFileChanged) rather
+// than read torn.
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
+                   uint8_t* data);
+
 // How temporary files are made: unnamed until complete where the file
 // system allows it, or always named (to test the fallback).
 enum class TempFiles { kUnnamedFirst, kNamedOnly };
 
+// Whether ReplaceKeepingOld asks for the system's exchange of two names,
+// or (to test file systems without it) goes straight to a hard link.
+enum class Exchange { kWhereSupported, kNever };
+
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedFirst);
+  explicit PosixFileSystem(TempFiles temp_files = TempFiles::kUnnamedFirst,
+                           Exchange exchange = Exchange::kWhereSupported);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
@@ -52,7 +66,12 @@ class PosixFileSystem : public FileSystem {
   void ReadOrMap(const std::string& path, int64_t max_size, FileContent& file,
                  bool may_map);
 
+  // Without the exchange: the older file gets a second name first.
+  std::optional<std::string> ReplaceThroughLink(const std::string& from,
+                                                const std::string& to);
+
   TempFiles temp_files_;
+  Exchange exchange_;
   std::map<dev_t, int> deferred_;  // device -> descriptor for syncfs
 };
 

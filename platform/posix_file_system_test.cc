@@ -9,14 +9,25 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 #include "platform/file_system_contract_test.h"
+#include "platform/posix_file_stamp.h"
 #include "platform/temp_folder_test_util.h"
 
 namespace dunra {
 namespace file_system_testing {
 INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FileSystemContractTest, PosixFileSystem);
+
+// As on a file system that cannot exchange two names (many NFS and FUSE
+// mounts): the older file is kept through a hard link instead.
+class PosixFileSystemWithoutExchange : public PosixFileSystem {
+ public:
+  PosixFileSystemWithoutExchange() : PosixFileSystem(TempFiles::kUnnamedFirst, Exchange::kNever) {}
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PosixWithoutExchange, FileSystemContractTest,
+                               PosixFileSystemWithoutExchange);
 }  // namespace file_system_testing
 
 namespace {
@@ -90,6 +101,49 @@ TEST_F(PosixFileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   EXPECT_EQ(file.modified, (FileTime{1'000'000'000, 5}));
   ASSERT_TRUE(file.identity.has_value());
   EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, file.identity);
+}
+
+// A file another program changes while it is read is refused, never
+// read torn: its length or its stamp moved since it was opened.
+TEST_F(PosixFileSystemTest, AFileChangedWhileReadIsRefused) {
+  struct Case {
+    const char* change;
+    std::function<void(int fd, const struct stat& before)> make;
+  };
+  const Case cases[] = {
+      {"none", [](int, const struct stat&) {}},
+      {"grown", [](int fd, const struct stat&) { ASSERT_EQ(::pwrite(fd, "!", 1, 7), 1); }},
+      {"rewritten in place",
+       [](int fd, const struct stat& before) {
+         ASSERT_EQ(::pwrite(fd, "CONTENT", 7, 0), 7);
+         // Later than before, whatever the clock's resolution.
+         const timespec times[2] = {{0, UTIME_OMIT},
+                                    {before.st_mtim.tv_sec + 1, before.st_mtim.tv_nsec}};
+         ASSERT_EQ(::futimens(fd, times), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    dir_.Write("f.txt", "content");
+    const int reader = ::open((dir_ / "f.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    const int writer = ::open((dir_ / "f.txt").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_GE(writer, 0);
+    struct stat before;
+    ASSERT_EQ(::fstat(reader, &before), 0);
+    c.make(writer, before);
+    ::close(writer);
+    uint8_t data[32];
+    std::string error;
+    try {
+      ReadUnchanged(reader, "f.txt", StampOf(before), data);
+    } catch (const FileError& e) {
+      error = e.what();
+      EXPECT_EQ(e.error_number(), EIO);
+    }
+    ::close(reader);
+    EXPECT_EQ(error, c.change == std::string("none") ? "" : "file changed while being read");
+  }
 }
 
 TEST_F(PosixFileSystemTest, LooksUpANameWithoutFollowingIt) {

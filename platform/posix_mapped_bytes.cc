@@ -9,6 +9,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/posix_file_stamp.h"
+
 namespace dunra {
 namespace {
 
@@ -69,8 +71,8 @@ bool InstallHandler() {
 
 class GuardedMapping : public MappedBytes {
  public:
-  GuardedMapping(int fd, void* address, size_t length, size_t size, int slot)
-      : fd_(fd), address_(address), length_(length), size_(size), slot_(slot) {}
+  GuardedMapping(int fd, void* address, size_t length, const FileStamp& opened, int slot)
+      : fd_(fd), address_(address), length_(length), opened_(opened), slot_(slot) {}
   ~GuardedMapping() override {
     slots[slot_].begin.store(0);
     slots[slot_].damaged.store(false);
@@ -80,25 +82,28 @@ class GuardedMapping : public MappedBytes {
   GuardedMapping(const GuardedMapping&) = delete;
   GuardedMapping& operator=(const GuardedMapping&) = delete;
 
-  // The file's length is asked as well: the system reads a lost page
-  // (for a gathered write) without any signal.
+  // The stamp is asked as well: the system reads a lost page (for a
+  // gathered write) without any signal, and a write in place shows only
+  // there.
   bool Whole() const override {
     if (slots[slot_].damaged.load()) return false;
     struct stat st;
-    return ::fstat(fd_, &st) == 0 && static_cast<uint64_t>(st.st_size) >= size_;
+    return ::fstat(fd_, &st) == 0 && StampOf(st) == opened_;
   }
 
  private:
   int fd_;
   void* address_;
   size_t length_;
-  size_t size_;
+  FileStamp opened_;
   int slot_;
 };
 
 }  // namespace
 
-std::unique_ptr<MappedBytes> MapGuarded(int fd, size_t size, const uint8_t** data) {
+std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened,
+                                        const uint8_t** data) {
+  const auto size = static_cast<size_t>(opened.size);
   static const bool guarded = InstallHandler();
   if (!guarded || size == 0) return nullptr;
   int slot = -1;
@@ -122,7 +127,7 @@ std::unique_ptr<MappedBytes> MapGuarded(int fd, size_t size, const uint8_t** dat
   slots[slot].end.store(begin + length);
   slots[slot].begin.store(begin);
   *data = static_cast<const uint8_t*>(address);
-  return std::make_unique<GuardedMapping>(kept, address, length, size, slot);
+  return std::make_unique<GuardedMapping>(kept, address, length, opened, slot);
 }
 
 }  // namespace dunra

@@ -13,10 +13,12 @@
 
 namespace dunra {
 
-// Maps the first size (> 0) bytes of the regular file fd and sets data to
-// them. nullptr, with nothing mapped, when the mapping cannot be made or
-// guarded: the caller then reads the file.
-std::unique_ptr<MappedBytes> MapGuarded(int fd, size_t size, const uint8_t** data);
+// Maps the first opened.size (> 0) bytes of the regular file fd, whose
+// stamp when opened was opened, and sets data to them. nullptr, with
+// nothing mapped, when the mapping cannot be made or guarded: the caller
+// then reads the file.
+std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened,
+                                        const uint8_t** data);
 
 }  // namespace dunra
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,25 @@ TEST_F(MappedBytesTest, AFileCutShortReadsAsZerosAndIsNoLongerWhole) {
   ASSERT_NE(other.mapped, nullptr);
   ASSERT_EQ(::truncate((dir_ / "other").c_str(), kSize - 1), 0);
   EXPECT_FALSE(StillWhole(other));
+}
+
+// Written in place, its length kept: the mapped bytes show the new
+// content, so the stamp tells.
+TEST_F(MappedBytesTest, AFileWrittenInPlaceIsNoLongerWhole) {
+  dir_.Write("source", Pattern(kSize));
+  FileContent file;
+  fs_.MapFileInto(dir_ / "source", kSize, file);
+  ASSERT_NE(file.mapped, nullptr);
+  const int fd = ::open((dir_ / "source").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::pwrite(fd, "x", 1, kSize / 2), 1);
+  struct stat st;
+  ASSERT_EQ(::fstat(fd, &st), 0);
+  // Later whatever the clock's resolution.
+  const timespec times[2] = {{0, UTIME_OMIT}, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+  ASSERT_EQ(::futimens(fd, times), 0);
+  ::close(fd);
+  EXPECT_FALSE(StillWhole(file));
 }
 
 // Only the guarded mappings are mended: any other bus error still ends

@@ -185,53 +185,35 @@ TrashedFile PosixTrash::Place(const std::string& trash, const std::string& path,
   const std::span<const uint8_t> info_bytes(
       reinterpret_cast<const uint8_t*>(info_text.data()), info_text.size());
   const std::string base = ExtractFileName(known_path);
-  // The file first, then its note: a crash between the two leaves the
-  // file in the trash, never a note of a file that is not there.
-  std::string trashed;
-  // On a failure the file goes back where it was (a copy goes); should
-  // that fail too, it stays in the trash, which loses nothing.
-  const auto put_back = [&] {
-    if (trashed.empty()) return;
-    try {
-      if (copy) {
-        fs_.RemoveFile(trashed);
-      } else {
-        fs_.RenameFileNoReplace(trashed, path);
-      }
-    } catch (const FileError&) {
-    }
-  };
+  // The note first, made new, which reserves the name; then the file. A
+  // crash between the two leaves a note without its file, which no one
+  // misses; a file without its note would be lost to every trash window.
   for (int attempt = 0; attempt < kMaxNameTries; ++attempt) {
-    const std::string candidate = trash + "/files/" + NameFor(base, attempt);
-    try {
-      if (!trashed.empty()) {
-        fs_.RenameFileNoReplace(trashed, candidate);
-      } else if (copy) {
-        CopyContent(*content, candidate);
-      } else {
-        fs_.RenameFileNoReplace(path, candidate);
-      }
-      trashed = candidate;
-    } catch (const FileError& error) {
-      if (error.error_number() == EEXIST && error.path() == candidate) continue;
-      put_back();
-      throw;
-    }
     const std::string info = trash + "/info/" + NameFor(base, attempt) + ".trashinfo";
     try {
       SafeWriteOptions new_only;
       new_only.existing = ExistingFile::kKeep;
       WriteFileSafely(fs_, info, {info_bytes}, new_only);
     } catch (const FileError& error) {
-      // A note left by another program: the file moves on to a name with
-      // none.
+      // Another program's note: the name is taken.
       if (error.error_number() == EEXIST && error.path() == info) continue;
-      put_back();
       throw;
     }
-    return TrashedFile{path, trashed, info};
+    const std::string candidate = trash + "/files/" + NameFor(base, attempt);
+    try {
+      if (copy) {
+        CopyContent(*content, candidate);
+      } else {
+        fs_.RenameFileNoReplace(path, candidate);
+      }
+    } catch (const FileError& error) {
+      // Our note, of a file that never arrived.
+      RemoveFileQuietly(fs_, info);
+      if (error.error_number() == EEXIST && error.path() == candidate) continue;
+      throw;
+    }
+    return TrashedFile{path, candidate, info};
   }
-  put_back();
   throw FileError(path, EEXIST, "no free name in the trash");
 }
 

@@ -58,20 +58,25 @@ TEST_F(PosixTrashTest, AFileThatCannotBeMovedStaysAndLeavesNoNote) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "data/Trash/info"));
 }
 
-// The file moves before its note is written: a crash in between leaves
-// the file in the trash, never a note of a file that is not there. A
-// note left without its file keeps its name; the file takes the next.
-TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewBeforeItsNote) {
+// The note is written, new, before the file moves: a crash in between
+// leaves a note of a file that is not there, never a file no trash
+// window shows. A name taken by a note or by a file is passed over, and
+// a note of ours whose file could not take the name is removed.
+TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewAfterItsNote) {
   dir_.Write(".dunra-1234.tmp", "older");
   std::filesystem::create_directories(dir_ / "data/Trash/info");
+  std::filesystem::create_directories(dir_ / "data/Trash/files");
   dir_.Write("data/Trash/info/a.dun.trashinfo", "a note without its file");
-  bool note_before_file = true;
+  dir_.Write("data/Trash/files/a.dun.2", "a file without its note");
+  bool note_before_file = false;
   fs_.BeforeNextRename([&] {
     note_before_file = real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo");
   });
   const TrashedFile trashed = trash_.MoveToTrashAs(dir_ / ".dunra-1234.tmp", dir_ / "a.dun");
-  EXPECT_FALSE(note_before_file);
-  EXPECT_EQ(trashed.trashed_path, dir_ / "data/Trash/files/a.dun.2");
+  EXPECT_TRUE(note_before_file);
+  EXPECT_FALSE(real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo"));
+  EXPECT_EQ(ReadWholeFile(dir_ / "data/Trash/files/a.dun.2"), "a file without its note");
+  EXPECT_EQ(trashed.trashed_path, dir_ / "data/Trash/files/a.dun.3");
   EXPECT_EQ(ReadWholeFile(trashed.trashed_path), "older");
   const std::string note = ReadWholeFile(trashed.info_path);
   EXPECT_EQ(note.substr(0, note.find("DeletionDate=")),

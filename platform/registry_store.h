@@ -55,6 +55,19 @@ class RegistryStore {
   // Closes the current key; a store with none open is left as it is.
   virtual void CloseKey() = 0;
 
+  // A store that rewrites itself whole holds the keys and values written
+  // after BeginChanges and writes them in one rewrite at CommitChanges,
+  // which throws RegistryError (value name "") when that is refused;
+  // DropChanges forgets them. A store that writes each value by itself
+  // does nothing here.
+  virtual void BeginChanges() {}
+  virtual void CommitChanges() {}
+  virtual void DropChanges() {}
+
+  // Called by the only writer of the store (under the registration's
+  // lock): removes what an interrupted rewrite left beside the store.
+  virtual void RemoveLeftovers() {}
+
   // Whether the key at path (from root) holds name = data now. A store
   // whose writes another writer cannot undo holds what it was given.
   virtual bool HoldsString(RegistryRoot root, const std::string& path,

@@ -40,6 +40,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     file->Append(pieces);
     if (options.modified) file->SetModified(*options.modified);
     if (!deferred) file->Sync();
+    if (options.before_naming) options.before_naming();
     // From here a failure may concern the output's own name or where an
     // older file goes, and names what it concerns.
     naming = true;
@@ -85,10 +86,14 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
   file.reset();  // in place: no name left for a signal to remove
   if (deferred) return;  // the name is flushed with the file
   // The new file is complete and in place; making its name durable is
-  // worth trying, but a folder that cannot be flushed loses nothing.
+  // worth trying, but a folder that cannot be flushed loses nothing,
+  // unless the caller is about to remove the content's other copy.
   try {
     fs.SyncFolder(folder);
-  } catch (const FileError&) {
+  } catch (const FileError& e) {
+    if (options.durability == Durability::kSyncNowAndName) {
+      throw NameNotFlushed(path, e.error_number());
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #define DUNRA_PLATFORM_SAFE_WRITE_H_
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -29,6 +30,16 @@ enum class Durability {
   // the machine stops first, no older data is lost. One that replaces an
   // older file is still flushed before it takes the name.
   kSyncLater,
+  // As kSyncNow, but a folder that cannot be flushed fails the write with
+  // NameNotFlushed: for a caller that removes the only other copy next.
+  kSyncNowAndName,
+};
+
+// The new file is complete and in place under its name, but the name may
+// not be on disk: its folder could not be flushed.
+class NameNotFlushed : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 struct SafeWriteOptions {
@@ -40,6 +51,10 @@ struct SafeWriteOptions {
   std::optional<FileAccess> access;
   // Set: the file's modification time.
   std::optional<FileTime> modified;
+  // Set: called once the content is written, before the file takes its
+  // name; what it throws abandons the write. For content still read from
+  // a source's mapped pages while it was written.
+  std::function<void()> before_naming = nullptr;
 };
 
 // Writes the pieces, in order and in one gathered write, as the whole

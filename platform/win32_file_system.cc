@@ -44,20 +44,6 @@ bool IsFolder(const std::wstring& path) {
 constexpr int64_t kTicksPerSecond = 10'000'000;
 constexpr int64_t kEpochTicks = 116'444'736'000'000'000;
 
-FileTime FileTimeOf(const FILETIME& time) {
-  const int64_t ticks =
-      static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
-                           time.dwLowDateTime) -
-      kEpochTicks;
-  int64_t seconds = ticks / kTicksPerSecond;
-  int64_t rest = ticks % kTicksPerSecond;
-  if (rest < 0) {
-    --seconds;
-    rest += kTicksPerSecond;
-  }
-  return {seconds, rest * 100};
-}
-
 int64_t NanosecondsOf(const FILETIME& time) {
   const FileTime t = FileTimeOf(time);
   return t.seconds * 1'000'000'000 + t.nanoseconds;
@@ -218,7 +204,7 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle.get(), &info)) ThrowLastError(path);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) throw FileError(path, EISDIR);
-  const FileStamp stamp = StampOf(info);
+  const FileStamp stamp = StampOf(handle.get(), path);
   if (stamp.size > max_size) {
     ThrowTooLarge(path, max_size);
   }

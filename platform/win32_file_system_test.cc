@@ -183,11 +183,14 @@ TEST_F(Win32FileSystemTest, RefusesAFileThatChangesWhileItIsRead) {
          SetEndOfFile(file);
        }},
       {"rewritten in place",
-       [&](HANDLE file, const FileStamp& before) {
+       [&](HANDLE file, const FileStamp&) {
          write_at(file, 0, "CONTENT");
          // Later than before, whatever the clock's resolution.
-         const int64_t later = before.last_write + 10'000'000;
-         const FILETIME time{DWORD(later), DWORD(uint64_t(later) >> 32)};
+         FILETIME time;
+         GetFileTime(file, nullptr, nullptr, &time);
+         const uint64_t later =
+             ((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime) + 10'000'000;
+         time = {DWORD(later), DWORD(later >> 32)};
          SetFileTime(file, nullptr, nullptr, &time);
        }},
   };

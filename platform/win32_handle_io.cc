@@ -12,9 +12,18 @@ namespace {
 // One ReadFile or WriteFile call moves at most this much.
 constexpr DWORD kChunk = 1u << 30;
 
-int64_t Ticks(const FILETIME& time) {
-  return static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
-                              time.dwLowDateTime);
+constexpr int64_t kTicksPerSecond = 10'000'000;
+constexpr int64_t kEpochTicks = 116'444'736'000'000'000;
+
+FileTime FileTimeOfTicks(int64_t ticks) {
+  ticks -= kEpochTicks;
+  int64_t seconds = ticks / kTicksPerSecond;
+  int64_t rest = ticks % kTicksPerSecond;
+  if (rest < 0) {
+    --seconds;
+    rest += kTicksPerSecond;
+  }
+  return {seconds, rest * 100};
 }
 
 }  // namespace
@@ -49,24 +58,33 @@ void WriteAll(HANDLE file, const std::string& name, std::span<const uint8_t> dat
   }
 }
 
-FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info) {
-  return {(static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-          Ticks(info.ftLastWriteTime)};
+FileTime FileTimeOf(const FILETIME& time) {
+  return FileTimeOfTicks(static_cast<int64_t>(
+      (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime));
 }
 
 FileStamp StampOf(HANDLE file, const std::string& name) {
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file, &info)) ThrowLastError(name);
-  return StampOf(info);
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandle(file, &info) ||
+      !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+    ThrowLastError(name);
+  }
+  return {{info.dwVolumeSerialNumber,
+           (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow},
+          (static_cast<int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+          FileTimeOf(info.ftLastWriteTime),
+          FileTimeOfTicks(basic.ChangeTime.QuadPart)};
 }
 
 void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected,
                    uint8_t* data) {
   const auto count = static_cast<size_t>(expected.size);
   // One byte more than the length, to see that the file ends there.
-  if (ReadUpTo(file, name, data, count + 1) != count || StampOf(file, name) != expected) {
-    throw FileError(name, EIO, "file changed while being read");
+  if (ReadUpTo(file, name, data, count + 1) != count) {
+    throw FileError(name, EIO, kFileChanged);
   }
+  RequireSameStamp(name, expected, StampOf(file, name));
 }
 
 }  // namespace dunra

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace dunra {
 
 // Reads until count bytes are in or the input ends; returns how many. A
@@ -20,19 +22,16 @@ size_t ReadUpTo(HANDLE file, const std::string& name, uint8_t* data, size_t coun
 // Writes all of data or throws FileError.
 void WriteAll(HANDLE file, const std::string& name, std::span<const uint8_t> data);
 
-// What tells that a file changed: its length and last-write time.
-struct FileStamp {
-  int64_t size = 0;
-  int64_t last_write = 0;  // FILETIME ticks
-  bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOf(const BY_HANDLE_FILE_INFORMATION& info);
+// A FILETIME as seconds and nanoseconds since 1970.
+FileTime FileTimeOf(const FILETIME& time);
+
+// The file's identity, length, last-write and change times.
 FileStamp StampOf(HANDLE file, const std::string& name);
 
 // Reads a file of expected.size bytes into data, which has room for one
 // byte more. Another program may write the file meanwhile: one that does
 // not end there, or whose stamp is not expected afterwards, is refused
-// (EIO, "file changed while being read") rather than read torn.
+// (EIO, kFileChanged) rather than read torn.
 void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected,
                    uint8_t* data);
 

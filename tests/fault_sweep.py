@@ -16,10 +16,19 @@ there and once with the process killed there, and after each run:
     message on standard error that names the file;
   - a success leaves an output that gives the source back.
 
+The *_rewritten scenarios inject nothing: another process rewrites the
+source in place meanwhile, between two versions of one length, and each
+run must give the output of a content the file held, one version or
+the first part of one and the rest of the other (a write under way), or
+fail naming the file.
+
 Usage: fault_sweep.py --dun DUN [--dunra DUNRA] SCENARIO...
   --long          every point, every error kind (else EIO at a sample)
-  --points N      points per scenario in the short run (default 40)
+  --points N      points per scenario in the short run (default 40); runs
+                  of a *_rewritten scenario (its long run: ten times more)
   --kinds E,...   what to inject instead (errno names, KILL)
+  --no-exchange   every renameat2 fails with EINVAL, as on file systems
+                  without it (exFAT, many NFS and FUSE mounts)
 Prints per scenario the runs, those that held, and the kill points that
 left any stray file (in the user's folder or the data folder).
 """
@@ -50,10 +59,59 @@ SCENARIOS = {
     "dun_force": ("dun", False, True, ["-f"]),
     "dun_extract": ("dun", True, False, ["-d"]),
     "dun_extract_force": ("dun", True, True, ["-d", "-f"]),
+    "dun_rm": ("dun", False, False, ["--rm"]),
     "dun_filter": ("filter", False, False, []),
     "window_fresh": ("dunra", False, True, []),
     "window_registered": ("dunra", False, True, []),
 }
+
+# Sources rewritten in place while the program reads them.
+# name: (program, compressed source?, extra arguments)
+REWRITTEN = {
+    "dun_rewritten": ("dun", False, []),
+    "dun_extract_rewritten": ("dun", True, ["-d"]),
+    "window_rewritten": ("dunra", False, []),
+    "window_extract_rewritten": ("dunra", True, []),
+}
+# Two versions of one length, every byte different, the same runs: their
+# compressed forms differ only in the literals, and have one length too.
+# Large enough to be mapped and to take a while to read.
+VERSION_A = SOURCE * 1000  # about 1.3 MB, within the format's control bytes
+VERSION_B = bytes(b ^ 0xFF for b in VERSION_A)
+
+# Writes the file at argv[1] in place, alternating the contents of
+# argv[2] and argv[3], until stopped; says "go" after the first write.
+REWRITER = """
+import os, sys
+versions = [open(sys.argv[2], "rb").read(), open(sys.argv[3], "rb").read()]
+fd = os.open(sys.argv[1], os.O_WRONLY)
+i = 0
+while True:
+    os.pwrite(fd, versions[i % 2], 0)
+    if i == 0:
+        print("go", flush=True)
+    i += 1
+"""
+
+
+def held_at_once(content, a, b):
+    """Whether content is a, b, or the first part of one and the rest of
+    the other: what a file written over from one to the other holds at
+    some moment. Every byte of a differs from b's."""
+    if len(content) != len(a):
+        return False
+    for first, rest in ((a, b), (b, a)):
+        # The longest common prefix, by halving: prefixes match or not in order.
+        low, high = 0, len(content)
+        while low < high:
+            middle = (low + high + 1) // 2
+            if content[:middle] == first[:middle]:
+                low = middle
+            else:
+                high = middle - 1
+        if content[low:] == rest[low:]:
+            return True
+    return False
 
 
 class Sweep:
@@ -66,7 +124,11 @@ class Sweep:
     # --- the scenario's folders -------------------------------------------
 
     def layout(self, name):
-        program, compressed, older, extra = SCENARIOS[name]
+        if name in REWRITTEN:
+            program, compressed, extra = REWRITTEN[name]
+            older = False
+        else:
+            program, compressed, older, extra = SCENARIOS[name]
         run = os.path.join(self.root, "run")
         files = os.path.join(run, "files")
         home = os.path.join(run, "home")
@@ -129,8 +191,12 @@ class Sweep:
         else:
             syscall, k, what = inject
             action = "signal=KILL" if what == "KILL" else "error=" + what
-            prefix += ["-e", "trace=" + syscall,
+            traced = syscall + (",renameat2" if self.args.no_exchange else "")
+            prefix += ["-e", "trace=" + traced,
                        "-e", "inject=%s:%s:when=%d" % (syscall, action, k)]
+        if self.args.no_exchange:
+            # Only a traced call can be made to fail.
+            prefix += ["-e", "inject=renameat2:error=EINVAL"]
         return prefix, trace
 
     def run(self, lay, inject):
@@ -140,6 +206,7 @@ class Sweep:
         else:
             result = self.run_dun(lay, prefix)
         result["trace"] = open(trace, errors="replace").read() if os.path.exists(trace) else ""
+        result["inject"] = inject
         return result
 
     def run_dun(self, lay, prefix):
@@ -231,16 +298,24 @@ class Sweep:
         """Returns (faults, strays): what broke an invariant, and stray files."""
         faults, strays = [], []
         program = lay["program"]
-        with open(lay["source"], "rb") as f:
-            source_now = f.read()
-        source_then = self.compressed_source if lay["compressed"] else SOURCE
-        if source_now != source_then:
-            faults.append("the source changed")
         output = None
         if os.path.lexists(lay["output"]):
             with open(lay["output"], "rb") as f:
                 output = f.read()
         state = result["state"]
+        source_then = self.compressed_source if lay["compressed"] else SOURCE
+        if os.path.lexists(lay["source"]):
+            with open(lay["source"], "rb") as f:
+                if f.read() != source_then:
+                    faults.append("the source changed")
+        elif not ("--rm" in lay["extra"] and state in ("success", "killed") and
+                  output == expected_output):
+            faults.append("the source is gone")
+        inject = result.get("inject")
+        if ("--rm" in lay["extra"] and state == "success" and inject and
+                inject[0] in ("fsync", "fdatasync", "syncfs") and inject[2] != "KILL"):
+            # Removed only once its output and the output's name are on disk.
+            faults.append("a failed flush ended in success")
         if program != "filter":
             allowed = [expected_output] + ([OLDER] if lay["older"] else [])
             if output is None and lay["older"]:
@@ -269,6 +344,8 @@ class Sweep:
         elif state == "hung":
             faults.append("hung")
         expected_names = {os.path.basename(lay["source"]), os.path.basename(lay["output"])}
+        if "--rm" in lay["extra"] and state == "success":
+            expected_names.discard(os.path.basename(lay["source"]))
         for entry in sorted(os.listdir(lay["files"])):
             if entry not in expected_names:
                 strays.append("files/" + entry)
@@ -330,6 +407,9 @@ class Sweep:
                 continue
             syscall = match.group(1)
             counts[syscall] = counts.get(syscall, 0) + 1
+            # Failing every time already: no point of its own.
+            if syscall == "renameat2" and self.args.no_exchange:
+                continue
             if self.touches(lay, line):
                 points.append((syscall, counts[syscall]))
         return points
@@ -351,7 +431,8 @@ class Sweep:
                 return False
             calls = [line for line in lines if re.match(r"[a-z0-9_]+\(", line)]
         else:
-            calls = [line for line in lines if line.endswith("(INJECTED)")]
+            calls = [line for line in lines if line.endswith("(INJECTED)") and not (
+                self.args.no_exchange and line.startswith("renameat2("))]
             calls = calls[:1]
         return bool(calls) and self.touches(lay, calls[-1])
 
@@ -405,6 +486,90 @@ class Sweep:
         sys.stdout.flush()
         return not failures
 
+    def rewritten(self, name):
+        """Runs the program while another process rewrites its source."""
+        lay = self.layout(name)
+        if lay["compressed"]:
+            versions = [self.compress(VERSION_A), self.compress(VERSION_B)]
+        else:
+            versions = [VERSION_A, VERSION_B]
+        if len(versions[0]) != len(versions[1]):
+            raise SystemExit("%s: the two versions differ in length" % name)
+        runs = held = refused = 0
+        failures = []
+        count = self.args.points * (10 if self.args.long else 1)
+        for _ in range(count):
+            self.prepare_rewritten(lay, versions)
+            writer = subprocess.Popen(
+                [sys.executable, "-c", REWRITER, lay["source"], lay["versions"][0],
+                 lay["versions"][1]], stdout=subprocess.PIPE)
+            try:
+                writer.stdout.readline()  # the first version is written
+                if lay["program"] == "dunra":
+                    result = self.run_window(lay, [])
+                else:
+                    result = self.run_dun(lay, [])
+            finally:
+                writer.kill()
+                writer.wait()
+            runs += 1
+            faults = []
+            output = None
+            if os.path.lexists(lay["output"]):
+                with open(lay["output"], "rb") as f:
+                    output = f.read()
+            if result["state"] in ("success", "window"):
+                content = self.decoded(lay["output"]) if not lay["compressed"] else output
+                if content is None or not held_at_once(content, VERSION_A, VERSION_B):
+                    faults.append("success, but the output is no content the source held")
+            elif result["state"] in ("failure", "box"):
+                refused += 1
+                if output is not None:
+                    faults.append("a failure left an output")
+                if lay["program"] == "dunra" and result["state"] == "failure":
+                    faults.append("ended without a box (status %s)" % result["status"])
+                named = [os.path.basename(lay["source"]), os.path.basename(lay["output"])]
+                if not any(n in result["stderr"] for n in named):
+                    faults.append("failure message names no file: %r" % result["stderr"][-300:])
+            else:
+                faults.append(result["state"])
+            strays = [e for e in os.listdir(lay["files"])
+                      if e not in (os.path.basename(lay["source"]),
+                                   os.path.basename(lay["output"]))]
+            if strays:
+                faults.append("left in the user's folder: " + ", ".join(strays))
+            if faults:
+                failures.append("%s run %d: %s" % (name, runs, "; ".join(faults)))
+            else:
+                held += 1
+        print("%s: %d runs, %d held, %d refused the changing source" % (name, runs, held, refused))
+        for failure in failures:
+            print("  FAILED " + failure)
+        sys.stdout.flush()
+        return not failures
+
+    def compress(self, content):
+        # Named a.txt, as the scenarios' sources: -d restores that name.
+        named = os.path.join(self.root, "a.txt")
+        with open(named, "wb") as f:
+            f.write(content)
+        proc = subprocess.run([self.args.dun, "-c", named], capture_output=True, check=True)
+        os.remove(named)
+        return proc.stdout
+
+    def prepare_rewritten(self, lay, versions):
+        shutil.rmtree(lay["run"], ignore_errors=True)
+        for folder in ("files", "home", "tmp", "runtime", "config", "cache", "versions"):
+            os.makedirs(os.path.join(lay["run"], folder), mode=0o700)
+        lay["versions"] = []
+        for i, version in enumerate(versions):
+            path = os.path.join(lay["run"], "versions", str(i))
+            with open(path, "wb") as f:
+                f.write(version)
+            lay["versions"].append(path)
+        with open(lay["source"], "wb") as f:
+            f.write(versions[0])
+
     def start_display(self):
         # Under ctest the run's display for this test; run by hand, a
         # server of our own.
@@ -450,7 +615,9 @@ def main():
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--kinds", type=lambda text: text.split(","),
                         help="what to inject, e.g. EIO,KILL (else by --long)")
-    parser.add_argument("scenarios", nargs="+", choices=sorted(SCENARIOS))
+    parser.add_argument("--no-exchange", action="store_true",
+                        help="every renameat2 fails, as without RENAME_EXCHANGE")
+    parser.add_argument("scenarios", nargs="+", choices=sorted(SCENARIOS) + sorted(REWRITTEN))
     args = parser.parse_args()
     args.dun = os.path.abspath(args.dun)
     if args.dunra:
@@ -469,12 +636,15 @@ def main():
         compressed = subprocess.run([args.dun, "-c", named], capture_output=True, check=True)
         sweep.compressed_source = compressed.stdout
         os.remove(named)
-        if any(SCENARIOS[s][0] == "dunra" for s in args.scenarios):
+        if any((SCENARIOS.get(s) or REWRITTEN[s])[0] == "dunra" for s in args.scenarios):
             if not args.dunra:
                 raise SystemExit("window scenarios need --dunra")
             sweep.start_display()
         for name in args.scenarios:
-            ok = sweep.sweep(name) and ok
+            if name in REWRITTEN:
+                ok = sweep.rewritten(name) and ok
+            else:
+                ok = sweep.sweep(name) and ok
     finally:
         if sweep.display and sweep.xvfb:
             sweep.xvfb.terminate()
