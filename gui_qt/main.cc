@@ -36,6 +36,16 @@ std::string ProgramPath() {
   return path;
 }
 
+// The menu entry the window belongs to, so that docks pair the two (the
+// Wayland application id): the package's where the installed program runs,
+// else the per-user entry that start-up writes.
+QString DesktopEntryId(dunra::FileSystem& file_system) {
+  const dunra::DesktopFileType type = dunra::DunDesktopFileType(ProgramPath(), {});
+  const bool packaged =
+      !dunra::InstalledEntryPath(file_system, dunra::XdgDataDirs(), type).empty();
+  return QString::fromStdString(packaged ? type.installed_entry_id : type.application_id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +57,7 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
 
   dunra::PosixFileSystem file_system;
+  QGuiApplication::setDesktopFileName(DesktopEntryId(file_system));
   dunra::QtMessageBoxService message_box;
   dunra::QtOpenFileDialog open_dialog;
   dunra::QtSystemBeep beep;

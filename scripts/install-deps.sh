@@ -29,6 +29,8 @@ test_packages=(
   lz4 zstd
   # end-to-end tests under a virtual X server
   xvfb xdotool
+  # the accessibility test's session bus and accessibility bus
+  dbus at-spi2-core
   # the fault-and-crash sweep (tests/fault_sweep.py)
   strace python3
   # a light window manager: the frame, its buttons and the centring
