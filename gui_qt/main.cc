@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/animation_state.h"
 #include "app/command_line.h"
 #include "app/registration.h"
+#include "gui_qt/display_platform.h"
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
 #include "gui_qt/private_toolkit_settings.h"
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
   // Read before the toolkit takes its own options (-platform, -style, ...)
   // out of argv: a file may be named like one.
   const std::vector<std::string> given = dunra::ProgramArguments(argc, argv);
+  if (const std::optional<std::string> platform =
+          dunra::ForcedDisplayPlatform(dunra::Environment::Default())) {
+    setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+  }
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
 
