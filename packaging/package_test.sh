@@ -3,16 +3,16 @@
 # it, unpacks it into a scratch root and checks what the desktop, the menus
 # and man will read; then, in a home of its own, installs the unpacked
 # files as the package's triggers would, starts the program once offscreen
-# and checks that the desktop still opens ".dun" files with the package's
-# entry; removes the files and checks that nothing names the missing
-# program.
+# and once under a headless Wayland compositor, and checks that the
+# desktop still opens ".dun" files with the package's entry; removes the
+# files and checks that nothing names the missing program.
 # Usage: package_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$(readlink -f "$1")
 app_id=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_lib.sh"
 require_tools fc-list iconv cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
-  lintian hardening-check xdg-mime gio update-mime-database update-desktop-database
+  lintian hardening-check xdg-mime gio update-mime-database update-desktop-database weston
 make_scratch_folder
 fail() { echo "debian package: $*"; exit 1; }
 
@@ -136,6 +136,21 @@ icon=$(grep -A1 -F '[HKEY_CLASSES_ROOT\DUN_auto_file\DefaultIcon]' "$registry" |
   sed -n 's/^@="\(.*\),0"$/\1/p')
 [ "$icon" = "$root/usr/lib/dunra/dun.ico" ] && [ -s "$icon" ] ||
   fail "the registered icon location names no dun.ico: '$icon'"
+# The installed program on a Wayland desktop without X11: a headless
+# compositor of the test's own, no DISPLAY and no platform chosen. Its
+# window shows, under the package entry's application id.
+socket=dunra-wayland
+weston --backend=headless-backend.so --socket=$socket --idle-time=0 --no-config \
+  >"$work/weston.log" 2>&1 &
+pids+=($!)
+wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
+(unset QT_QPA_PLATFORM; export WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client; exec dunra) \
+  >"$work/wayland.log" 2>&1 &
+pids+=($!)
+wait_for 300 grep -qs "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/wayland.log" ||
+  { grep -v '^\[' "$work/wayland.log" | tail -n 20; fail "no window on Wayland"; }
+kill "${pids[-1]}" "${pids[-2]}"
+
 # A per-user entry would take the default from the package's entry, and
 # outlive it.
 [ -z "$(ls -A "$user_apps" 2>/dev/null | grep '\.desktop$')" ] ||
