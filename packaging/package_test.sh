@@ -89,7 +89,7 @@ grep -qx 'StartupWMClass=dunra' "$entry" || fail "entry's StartupWMClass"
 menu=$share/kio/servicemenus/dunra-compress.desktop
 [ -s "$menu" ] || fail "no service menu"
 grep -qx 'MimeType=all/allfiles;' "$menu" || fail "service menu's types"
-grep -qx 'ExcludeServiceMenus=application/x-dunra-compressed;' "$menu" ||
+grep -qx 'ExcludeServiceTypes=application/x-dunra-compressed' "$menu" ||
   fail "the service menu is offered on .dun files"
 grep -qx 'Exec=dunra %f' "$menu" || fail "service menu's command"
 grep -qx 'Name=Compress with Dunra' "$menu" || fail "service menu's name"
