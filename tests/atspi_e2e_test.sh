@@ -36,18 +36,7 @@ for control in $'push button\tCompress' $'push button\tExtract' $'push button\tE
   grep -qxF "$control" "$work/tree.txt" || { cat "$work/tree.txt"; fail "no ${control/$'\t'/ }"; }
 done
 
-# Compress through its button and the file dialog (Compress spans client
-# pixels 8..81 x 8..33); a click before the program handles events is
-# clicked again.
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove --window "$window" 44 20 click 1 2>/dev/null || true
-  dialog=$(timeout 3 xdotool search --sync --onlyvisible --name '^Compress$' 2>/dev/null | head -n1) || true
-  [ -n "$dialog" ] && break
-done
-[ -n "$dialog" ] || fail "no Compress dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$work/data/x.txt"
-xdotool key Return
+compress_through_dialog "$window" "$work/data/x.txt" || fail "Compress failed"
 wait_for 300 test -s "$work/data/x.dun" || fail "no x.dun"
 # The report, as a notification that shows.
 wait_for 300 grep -qE $'^object:state-changed:showing\tDunra\tnotification\t.*x\\.dun.*\t1$' \
