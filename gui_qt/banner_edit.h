@@ -1,4 +1,7 @@
-// The disabled edit box that shows the status banner.
+// The disabled edit box that shows the status banner. Screen readers see
+// a status bar named "Status" without its text: its frames change several
+// times a second and are not read out one by one (each command's outcome
+// reaches them through StatusAnnouncer).
 #ifndef DUNRA_GUI_QT_BANNER_EDIT_H_
 #define DUNRA_GUI_QT_BANNER_EDIT_H_
 
@@ -8,6 +11,8 @@
 namespace dunra {
 
 class BannerEdit : public QLineEdit {
+  Q_OBJECT
+
  public:
   explicit BannerEdit(QWidget* parent);
 

@@ -12,8 +12,10 @@
 
 #include "app/window_layout.h"
 #include "gui_qt/banner_edit.h"
+#include "gui_qt/command_button.h"
 #include "gui_qt/icon_image.h"
 #include "gui_qt/screen_centring.h"
+#include "gui_qt/status_announcer.h"
 
 namespace dunra {
 
@@ -50,12 +52,10 @@ QRect RectOf(Control control) {
   return {place.left, place.top, place.width, place.height};
 }
 
-QPushButton* CommandButton(Control control, QWidget* parent) {
+QPushButton* NewCommandButton(Control control, QWidget* parent) {
   auto* button =
-      new QPushButton(QString::fromUtf8(kWindowLayout.Of(control).caption), parent);
+      new CommandButton(QString::fromUtf8(kWindowLayout.Of(control).caption), parent);
   button->setGeometry(RectOf(control));
-  button->setAutoDefault(false);
-  button->setDefault(false);
   return button;
 }
 
@@ -87,7 +87,7 @@ TForm1::TForm1(const FormServices& services,
       OpenDialog1(services.open_dialog) {
   // 1. The window and its controls; the banner's clock runs from here on.
   BuildLayout();
-  report_memo_ = std::make_unique<QtReportMemo>(*Memo1);
+  report_memo_ = std::make_unique<QtReportMemo>(*Memo1, announcer_);
   behaviour_ = std::make_unique<FormBehaviour>(
       services, *report_memo_,
       [this](std::string_view text) { Edit1->SetText(text); });
@@ -114,8 +114,15 @@ void TForm1::BuildLayout() {
   Image1->move(RectOf(Control::kImage1).topLeft());
   Image2 = new IconImage(creature, this);
   Image2->move(RectOf(Control::kImage2).topLeft());
+  // Named for screen readers by what they do; the buttons are named by
+  // their captions.
+  Image1->setAccessibleName(QStringLiteral("Question marks"));
+  Image1->setAccessibleDescription(
+      QStringLiteral("Moving the mouse over it puts question marks into the status"));
+  Image2->setAccessibleName(QStringLiteral("Do not click"));
+  Image2->setAccessibleDescription(QStringLiteral("Beeps when the mouse moves over it"));
 
-  Button1 = CommandButton(Control::kButton1, this);
+  Button1 = NewCommandButton(Control::kButton1, this);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setGeometry(RectOf(Control::kMemo1));
@@ -130,13 +137,15 @@ void TForm1::BuildLayout() {
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setPlainText(QString::fromUtf8(kMemoFirstLines));
+  Memo1->setAccessibleName(QStringLiteral("Report"));
 
-  Button2 = CommandButton(Control::kButton2, this);
-  Button3 = CommandButton(Control::kButton3, this);
+  Button2 = NewCommandButton(Control::kButton2, this);
+  Button3 = NewCommandButton(Control::kButton3, this);
 
   Edit1 = new BannerEdit(this);
   Edit1->setGeometry(RectOf(Control::kEdit1));
   Edit1->setFont(BannerFont());
+  announcer_ = new StatusAnnouncer(this);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerIntervalMs);

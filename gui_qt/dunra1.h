@@ -25,6 +25,7 @@ namespace dunra {
 class BannerEdit;
 class IconImage;
 class OpenFileDialog;
+class StatusAnnouncer;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -68,6 +69,7 @@ class TForm1 : public QWidget {
   void BuildLayout();
   QWidget* WidgetOf(Control control) const;
 
+  StatusAnnouncer* announcer_ = nullptr;
   std::unique_ptr<QtReportMemo> report_memo_;
   std::unique_ptr<FormBehaviour> behaviour_;
 };

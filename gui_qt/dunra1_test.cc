@@ -81,6 +81,7 @@ class TForm1Test : public QObject {
   void TabOrderSkipsTheBanner();
   void MemoShowsItHasTheFocus();
   void CompressButton();
+  void EnterPressesTheFocusedButton();
   void ExitButtonAndCloseBoxEndWithoutQuestion();
   void IconHandlers();
   void BannerSetterIgnoresUnchangedText();
@@ -216,6 +217,40 @@ void TForm1Test::CompressButton() {
   QTest::mouseClick(form.Button2, Qt::LeftButton);
   QCOMPARE(services.open_dialog.uses.size(), size_t{2});
   QCOMPARE(services.open_dialog.uses[1].title, std::string("Extract"));
+}
+
+// Return and keypad Enter press the button that has the focus, as Space
+// does; elsewhere, and with a modifier, they press nothing.
+void TForm1Test::EnterPressesTheFocusedButton() {
+  FakeServices services;
+  TForm1 form(services.Get(), {});
+  QVERIFY(ShowActiveFromButton1(form));
+  const struct {
+    QWidget* focus;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* dialog;  // the dialog the key opens; null for none
+  } cases[] = {
+      {form.Button1, Qt::Key_Return, Qt::NoModifier, "Compress"},
+      {form.Button2, Qt::Key_Enter, Qt::KeypadModifier, "Extract"},
+      {form.Button1, Qt::Key_Space, Qt::NoModifier, "Compress"},
+      {form.Button2, Qt::Key_Return, Qt::ControlModifier, nullptr},
+      {form.Memo1, Qt::Key_Return, Qt::NoModifier, nullptr},
+  };
+  for (const auto& entry : cases) {
+    entry.focus->setFocus();
+    QCOMPARE(QApplication::focusWidget(), entry.focus);
+    const size_t uses = services.open_dialog.uses.size();
+    QTest::keyClick(entry.focus, entry.key, entry.modifiers);
+    QCOMPARE(services.open_dialog.uses.size(), uses + (entry.dialog != nullptr ? 1 : 0));
+    if (entry.dialog != nullptr) {
+      QCOMPARE(services.open_dialog.uses.back().title, std::string(entry.dialog));
+    }
+  }
+  form.Button3->setFocus();
+  QTest::keyClick(form.Button3, Qt::Key_Return);
+  QVERIFY(!form.isVisible());
+  QVERIFY(services.message_box.shown.empty());
 }
 
 void TForm1Test::ExitButtonAndCloseBoxEndWithoutQuestion() {

@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "app/animation_state.h"
 #include "app/command_line.h"
 #include "app/registration.h"
+#include "gui_qt/display_platform.h"
 #include "gui_qt/dun_icon.h"
 #include "gui_qt/dunra1.h"
 #include "gui_qt/private_toolkit_settings.h"
@@ -36,6 +39,16 @@ std::string ProgramPath() {
   return path;
 }
 
+// The menu entry the window belongs to, so that docks pair the two (the
+// Wayland application id): the package's where the installed program runs,
+// else the per-user entry that start-up writes.
+QString DesktopEntryId(dunra::FileSystem& file_system) {
+  const dunra::DesktopFileType type = dunra::DunDesktopFileType(ProgramPath(), {});
+  const bool packaged =
+      !dunra::InstalledEntryPath(file_system, dunra::XdgDataDirs(), type).empty();
+  return QString::fromStdString(packaged ? type.installed_entry_id : type.application_id);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,10 +56,15 @@ int main(int argc, char** argv) {
   // Read before the toolkit takes its own options (-platform, -style, ...)
   // out of argv: a file may be named like one.
   const std::vector<std::string> given = dunra::ProgramArguments(argc, argv);
+  if (const std::optional<std::string> platform =
+          dunra::ForcedDisplayPlatform(dunra::Environment::Default())) {
+    setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+  }
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QPixmap(QStringLiteral(":/icons/mainicon.xpm")));
 
   dunra::PosixFileSystem file_system;
+  QGuiApplication::setDesktopFileName(DesktopEntryId(file_system));
   dunra::QtMessageBoxService message_box;
   dunra::QtOpenFileDialog open_dialog;
   dunra::QtSystemBeep beep;

@@ -99,6 +99,14 @@ ControlKind KindOf(Control control) {
   throw std::logic_error("a control of no kind");
 }
 
+const wchar_t* AccessibleLabelOf(Control control) {
+  switch (control) {
+    case Control::kMemo1: return L"Report";
+    case Control::kEdit1: return L"Status";
+    default: return nullptr;
+  }
+}
+
 HICON LoadIconAt(HINSTANCE instance, const wchar_t* name, int size) {
   return static_cast<HICON>(LoadImageW(instance, name, IMAGE_ICON, size, size, 0));
 }
@@ -194,6 +202,15 @@ void TForm1::BuildLayout(HINSTANCE instance) {
   // Creation order is tab order; ApplyDpi places them.
   for (const ControlLayout& entry : kWindowLayout.controls) {
     const ControlKind kind = KindOf(entry.control);
+    // The edit boxes have no visible label: a hidden one just before each
+    // names it for screen readers, which name an edit box after the
+    // static text before it.
+    if (const wchar_t* label = AccessibleLabelOf(entry.control)) {
+      if (CreateWindowExW(0, L"STATIC", label, WS_CHILD | SS_LEFT, 0, 0, 0, 0, window_,
+                          nullptr, instance, nullptr) == nullptr) {
+        throw std::runtime_error("a control could not be created");
+      }
+    }
     const std::wstring caption = entry.caption != nullptr ? Wide(entry.caption) : L"";
     HWND made = CreateWindowExW(kind.ex_style, kind.window_class,
                                 entry.caption != nullptr ? caption.c_str() : nullptr,
@@ -289,13 +306,29 @@ int TForm1::Run() {
   running_ = true;
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab and the arrow keys move among the controls.
-    if (window_ != nullptr && IsDialogMessageW(window_, &message)) continue;
+    if (HandleDialogKey(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   running_ = false;
   return int(message.wParam);
+}
+
+bool TForm1::HandleDialogKey(MSG& message) {
+  if (window_ == nullptr) return false;
+  const bool command_button =
+      message.hwnd == Button1 || message.hwnd == Button2 || message.hwnd == Button3;
+  if (command_button && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+                          GetKeyState(VK_SHIFT) < 0;
+    // Bit 30: the key was already down, a repeat; one press per press.
+    const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
+    if (!modified) {
+      if (!repeat) SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return IsDialogMessageW(window_, &message) != FALSE;
 }
 
 void TForm1::Button1Click() { behaviour_->Button1Click(); }

@@ -37,6 +37,11 @@ class TForm1 {
   // Shows the window centred and runs the message loop until the window
   // is closed; returns the loop's exit code.
   int Run();
+  // The message loop's key handling: Return on a focused command button
+  // presses it (no button is the window's default, so the dialog keys
+  // would send it nowhere), then Tab and the arrows move among the
+  // controls. Returns whether the message was used up.
+  bool HandleDialogKey(MSG& message);
 
   // Event handlers.
   void Button1Click();

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "app/fake_open_file_dialog.h"
 #include "app/fake_system_beep.h"
@@ -202,6 +203,44 @@ TEST_F(Win32FormTest, ControlsReachTheirHandlers) {
   // Exit closes the window; no loop runs here to end.
   SendMessageW(form.Button3, BM_CLICK, 0, 0);
   EXPECT_EQ(form.Handle(), nullptr);
+}
+
+// Return on a focused command button presses it, once however long it is
+// held; elsewhere it presses nothing.
+TEST_F(Win32FormTest, ReturnPressesTheFocusedButton) {
+  TForm1 form(instance, services.Get(), {});
+  const auto key_down = [&](HWND focus, LPARAM flags) {
+    MSG message{focus, WM_KEYDOWN, VK_RETURN, flags, 0, {}};
+    return form.HandleDialogKey(message);
+  };
+  constexpr LPARAM kPress = 1, kRepeat = 1 | (LPARAM{1} << 30);
+  EXPECT_TRUE(key_down(form.Button1, kPress));
+  EXPECT_TRUE(key_down(form.Button1, kRepeat));
+  EXPECT_TRUE(key_down(form.Button2, kPress));
+  key_down(form.Memo1, kPress);
+  ASSERT_EQ(services.open_dialog.uses.size(), 2u);
+  EXPECT_EQ(services.open_dialog.uses[0].title, "Compress");
+  EXPECT_EQ(services.open_dialog.uses[1].title, "Extract");
+  EXPECT_TRUE(key_down(form.Button3, kPress));
+  EXPECT_EQ(form.Handle(), nullptr);
+}
+
+// Screen readers name an edit box after the static text just before it:
+// the memo and the banner each have a hidden one. (Wine's accessibility
+// layer gives no object for an edit box, so the name itself is not read
+// back here.)
+TEST_F(Win32FormTest, EditBoxesHaveHiddenLabels) {
+  TForm1 form(instance, services.Get(), {});
+  for (const auto& [edit, name] : {std::pair{form.Memo1, "Report"}, std::pair{form.Edit1, "Status"}}) {
+    SCOPED_TRACE(name);
+    HWND label = GetWindow(edit, GW_HWNDPREV);
+    ASSERT_NE(label, nullptr);
+    wchar_t window_class[16] = {};
+    GetClassNameW(label, window_class, 16);
+    EXPECT_EQ(std::wstring(window_class), L"Static");
+    EXPECT_EQ(TextOf(label), name);
+    EXPECT_FALSE(GetWindowLongPtrW(label, GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP));
+  }
 }
 
 // A shell drop of the given names, as WM_DROPFILES carries it.

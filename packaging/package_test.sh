@@ -3,16 +3,16 @@
 # it, unpacks it into a scratch root and checks what the desktop, the menus
 # and man will read; then, in a home of its own, installs the unpacked
 # files as the package's triggers would, starts the program once offscreen
-# and checks that the desktop still opens ".dun" files with the package's
-# entry; removes the files and checks that nothing names the missing
-# program.
+# and once under a headless Wayland compositor, and checks that the
+# desktop still opens ".dun" files with the package's entry; removes the
+# files and checks that nothing names the missing program.
 # Usage: package_test.sh BUILD_DIR APP_ID
 set -euo pipefail
 build=$(readlink -f "$1")
 app_id=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_lib.sh"
-require_tools cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
-  lintian hardening-check xdg-mime gio update-mime-database update-desktop-database
+require_tools fc-list iconv cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
+  lintian hardening-check xdg-mime gio update-mime-database update-desktop-database weston
 make_scratch_folder
 fail() { echo "debian package: $*"; exit 1; }
 
@@ -22,9 +22,26 @@ debs=("$work"/out/dunra_*_amd64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single dunra_<version>_amd64.deb: ${debs[*]}"
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6widgets6 qt6-wayland; do
   grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+# A Japanese font for the banner and the failure boxes: its first choice,
+# alone, covers every Japanese text the window shows.
+font_package=$(grep -o 'fonts-[a-z0-9-]*' <<<"$depends" | head -n1)
+[ -n "$font_package" ] || fail "Depends names no font: $depends"
+if dpkg-query -W -f='${Status}' "$font_package" 2>/dev/null | grep -q "install ok installed"; then
+  fonts_only=$(mktemp -d)
+  { echo '<?xml version="1.0"?><fontconfig>'
+    dpkg -L "$font_package" | grep -E '\.(ttf|otf|ttc)$' | xargs -n1 dirname | sort -u |
+      sed 's|.*|<dir>&</dir>|'
+    echo "<cachedir>$fonts_only/cache</cachedir></fontconfig>"; } >"$fonts_only/fonts.conf"
+  # "Compressできなかった", "Extractできなかった", "の設定に失敗しました".
+  japanese=$(printf '%s' 'できなかったの設定に失敗しました' | iconv -t UTF-32LE | od -An -tx4 -v |
+    tr -s ' \n' ' ' | sed 's/ 0*/ /g; s/^ //; s/ $//')
+  covering=$(FONTCONFIG_FILE=$fonts_only/fonts.conf fc-list ":charset=$japanese" family)
+  rm -rf "$fonts_only"
+  [ -n "$covering" ] || fail "$font_package lacks the window's Japanese"
+fi
 
 # Debian's own checker: not one error or warning.
 lintian --fail-on error,warning "$deb" \
@@ -65,6 +82,19 @@ desktop-file-validate "$entry" || fail "desktop-file-validate refused $entry"
 grep -qx 'Categories=Utility;Archiving;Compression;' "$entry" || fail "entry's categories"
 grep -qx 'MimeType=application/x-dunra-compressed;' "$entry" || fail "entry's MIME type"
 grep -q '^Comment\[ja\]=' "$entry" || fail "no Japanese comment"
+# Docks pair the window (its X11 class) with the entry.
+grep -qx 'StartupWMClass=dunra' "$entry" || fail "entry's StartupWMClass"
+# Dolphin's "Compress with Dunra": every local file but ".dun" files, one
+# at a time; an action, not a handler of any type.
+menu=$share/kio/servicemenus/dunra-compress.desktop
+[ -s "$menu" ] || fail "no service menu"
+grep -qx 'MimeType=all/allfiles;' "$menu" || fail "service menu's types"
+grep -qx 'ExcludeServiceTypes=application/x-dunra-compressed' "$menu" ||
+  fail "the service menu is offered on .dun files"
+grep -qx 'Exec=dunra %f' "$menu" || fail "service menu's command"
+grep -qx 'Name=Compress with Dunra' "$menu" || fail "service menu's name"
+[ "$(ls "$share/applications")" = "$app_id.desktop" ] ||
+  fail "more than the one menu entry: $(ls "$share/applications")"
 ! grep -qE '^(NoDisplay|Hidden)=true' "$entry" || fail "the menu entry is hidden"
 report=$(appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" 2>&1) ||
   fail "appstreamcli refused the metainfo: $report"
@@ -89,6 +119,9 @@ update-mime-database "$share/mime"
 update-desktop-database "$share/applications"
 type=application/x-dunra-compressed
 [ "$(xdg-mime query default $type)" = "$app_id.desktop" ] || fail "the package's entry is not the default"
+# Dunra handles ".dun" files and nothing else.
+! grep -v "^$type=" "$share/applications/mimeinfo.cache" | grep -q 'dunra\|Dunra' ||
+  fail "the package offers Dunra for another type: $(cat "$share/applications/mimeinfo.cache")"
 
 # One start of the installed program, through its command.
 dunra >"$work/dunra.log" 2>&1 &
@@ -103,6 +136,21 @@ icon=$(grep -A1 -F '[HKEY_CLASSES_ROOT\DUN_auto_file\DefaultIcon]' "$registry" |
   sed -n 's/^@="\(.*\),0"$/\1/p')
 [ "$icon" = "$root/usr/lib/dunra/dun.ico" ] && [ -s "$icon" ] ||
   fail "the registered icon location names no dun.ico: '$icon'"
+# The installed program on a Wayland desktop without X11: a headless
+# compositor of the test's own, no DISPLAY and no platform chosen. Its
+# window shows, under the package entry's application id.
+socket=dunra-wayland
+weston --backend=headless-backend.so --socket=$socket --idle-time=0 --no-config \
+  >"$work/weston.log" 2>&1 &
+pids+=($!)
+wait_for 100 test -S "$XDG_RUNTIME_DIR/$socket" || { cat "$work/weston.log"; fail "weston did not start"; }
+(unset QT_QPA_PLATFORM; export WAYLAND_DISPLAY=$socket WAYLAND_DEBUG=client; exec dunra) \
+  >"$work/wayland.log" 2>&1 &
+pids+=($!)
+wait_for 300 grep -qs "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/wayland.log" ||
+  { grep -v '^\[' "$work/wayland.log" | tail -n 20; fail "no window on Wayland"; }
+kill "${pids[-1]}" "${pids[-2]}"
+
 # A per-user entry would take the default from the package's entry, and
 # outlive it.
 [ -z "$(ls -A "$user_apps" 2>/dev/null | grep '\.desktop$')" ] ||

@@ -13,6 +13,8 @@ run_packages=(
   g++ cmake ninja-build pkg-config
   # window
   qt6-base-dev libxkbcommon-dev fonts-dejavu-core fonts-ipafont-gothic
+  # the window on a Wayland desktop without X11
+  qt6-wayland
   # scripts/run.sh's display check (xdpyinfo); the desktop's databases that
   # the start-up registration refreshes
   x11-utils shared-mime-info desktop-file-utils
@@ -30,6 +32,9 @@ test_packages=(
   lz4 zstd linux-perf valgrind
   # end-to-end tests under a virtual X server
   xvfb xdotool
+  # the accessibility tests' session bus and accessibility bus, and the
+  # AT-SPI client that reads the window as a screen reader does
+  dbus at-spi2-core python3-pyatspi
   # the fault-and-crash sweep (tests/fault_sweep.py)
   strace python3
   # a light window manager: the frame, its buttons and the centring
@@ -40,8 +45,9 @@ test_packages=(
   groff-base
   # the completion test sources bash-completion's helpers
   bash-completion
-  # the Debian package's checks (hardening-check comes with devscripts)
-  lintian devscripts appstream libxml2-utils man-db
+  # the Debian package's checks (hardening-check comes with devscripts),
+  # and the headless compositor its Wayland start runs in
+  lintian devscripts appstream libxml2-utils man-db weston
   # the README's screenshot (scripts/screenshot.sh)
   imagemagick
   # the Windows build: cross compiler, the Wine loader that runs its tests,

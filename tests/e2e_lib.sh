@@ -72,3 +72,20 @@ stop_wine() {
 wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
 # A Unix path as the program's Windows path on drive Z:.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# Compresses a file through the Qt window's Compress button and its file
+# dialog, by mouse and keyboard (Compress spans client pixels 8..81 x
+# 8..33). A click before the program handles events is clicked again.
+compress_through_dialog() {
+  local window=$1 path=$2 dialog= attempt
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --window "$window" 44 20 click 1 2>/dev/null || true
+    dialog=$(timeout 3 xdotool search --sync --onlyvisible --name '^Compress$' 2>/dev/null |
+      head -n1) || true
+    [ -n "$dialog" ] && break
+  done
+  [ -n "$dialog" ] || { echo "no Compress dialog"; return 1; }
+  xdotool windowfocus --sync "$dialog"
+  xdotool type --delay 5 "$path"
+  xdotool key Return
+}
