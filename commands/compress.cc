@@ -1,6 +1,7 @@
 #include "commands/compress.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "commands/command_error.h"
@@ -74,11 +75,21 @@ void CheckDecodesTo(std::span<const uint8_t> header_and_control,
 }
 
 void EncodeSourceChecked(CompressBuffers& buffers, const ContentExt& ext) {
-  const FileContent& content = buffers.source;
+  FileContent& content = buffers.source;
+  // The encoder reads a byte more than once and counts on it staying the
+  // same; a mapped file that another program writes meanwhile could send
+  // it outside its buffers. It encodes a private copy, which the stamps
+  // then show to be the file's content or not.
+  std::span<const uint8_t> bytes = content.bytes;
+  if (content.mapped && !bytes.empty()) {
+    uint8_t* copy = content.storage.Reserve(bytes.size());
+    std::memcpy(copy, bytes.data(), bytes.size());
+    bytes = {copy, bytes.size()};
+  }
   // A mapped file cut short meanwhile gives zeros for what it lost: the
   // streams would match them, not the file.
   try {
-    buffers.streams = EncodeChecked(content.bytes, ext, std::move(buffers.streams));
+    buffers.streams = EncodeChecked(bytes, ext, std::move(buffers.streams));
   } catch (const CommandError&) {
     RequireWhole(content);
     throw;
