@@ -29,8 +29,8 @@ pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dunra$' | head -n1)
 [ -n "$window" ] || fail "no window titled Dunra"
 
-wait_for 200 eval 'probe tree >"$work/tree.txt" 2>/dev/null' ||
-  fail "the window is not on the accessibility bus"
+wait_for 200 eval 'probe tree >"$work/tree.txt" 2>"$work/tree.err"' ||
+  { cat "$work/tree.err" "$work/dunra.log"; fail "the window is not on the accessibility bus"; }
 for control in $'push button\tCompress' $'push button\tExtract' $'push button\tExit' \
     $'text\tReport' $'status bar\tStatus' $'image\tQuestion marks' $'image\tDo not click'; do
   grep -qxF "$control" "$work/tree.txt" || { cat "$work/tree.txt"; fail "no ${control/$'\t'/ }"; }

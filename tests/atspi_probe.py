@@ -11,18 +11,26 @@ import sys
 import pyatspi
 
 
-def dunra_window():
+def dunra_window(seen):
+    # An application that went away meanwhile answers with an error: it is
+    # not ours, and the others are still asked.
     for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name.lower() == "dunra":
-            for window in app:
-                if window is not None and window.name == "Dunra":
-                    return window
+        try:
+            seen.append(repr(app.name))
+            if app.name.lower() == "dunra":
+                for window in app:
+                    if window is not None and window.name == "Dunra":
+                        return window
+        except Exception as error:  # noqa: BLE001 - any bus error
+            seen.append(type(error).__name__)
     return None
 
 
 def print_tree():
-    window = dunra_window()
+    seen = []
+    window = dunra_window(seen)
     if window is None:
+        print("on the bus: " + (", ".join(seen) or "no application"), file=sys.stderr)
         return 1
     for child in window:
         print(f"{child.getRoleName()}\t{child.name}")
