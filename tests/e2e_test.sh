@@ -39,6 +39,9 @@ done
 [ -n "$closed" ] || { echo "the window did not close on Exit"; exit 1; }
 status=0
 wait "$dunra_pid" || status=$?
+# Reaped: its number may be another process's by the end.
+kept=(); for pid in "${pids[@]}"; do [ "$pid" = "$dunra_pid" ] || kept+=("$pid"); done
+pids=("${kept[@]}")
 [ "$status" -eq 0 ] || { echo "exit status $status"; cat "$work/dunra.log"; exit 1; }
 
 expected=$(printf '\x06\x00\x00\x0a\x00txt\x82\x1fABC' | od -An -tx1)
