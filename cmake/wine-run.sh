@@ -8,7 +8,9 @@ prefix=$1
 shift
 mkdir -p "$prefix/home"
 prefix=$(cd "$prefix" && pwd)  # Wine takes only an absolute prefix
-export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
+# Wine's own errors stay on: a program that ends before it prints anything
+# then says why in the test's output. Its notes on what it lacks do not.
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=fixme-all
 # Wine links the user's folders and menus into the home folder: keep them
 # in the prefix too.
 export HOME="$prefix/home" XDG_CONFIG_HOME="$prefix/home/.config" \
