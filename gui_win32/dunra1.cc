@@ -170,6 +170,7 @@ TForm1::TForm1(HINSTANCE instance, const FormServices& services,
 TForm1::~TForm1() { Release(); }
 
 void TForm1::Release() {
+  accessible_names_.reset();  // takes the names off while the icons exist
   if (window_ != nullptr) DestroyWindow(window_);
   ReleaseDrawingObjects();
   if (Form1 == this) Form1 = nullptr;
@@ -233,6 +234,12 @@ void TForm1::BuildLayout(HINSTANCE instance) {
   }
   edit_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
       Memo1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::MemoProc)));
+  banner_ = std::make_unique<Win32BannerEdit>(Edit1);
+  // The icons show no text to be named after; a missing name service
+  // (Wine's) leaves them unnamed, which costs nothing else.
+  accessible_names_ = std::make_unique<Win32AccessibleNames>();
+  accessible_names_->Name(Image1, L"Question marks");
+  accessible_names_->Name(Image2, L"Do not click");
   SetWindowTextW(Memo1, Wide(WithCrLf(kMemoFirstLines)).c_str());
 
   const UINT dpi = GetDpiForWindow(window_);
@@ -358,12 +365,9 @@ void TForm1::WMDropFiles(HDROP drop) {
   behaviour_->DropFiles(paths);
 }
 
-void TForm1::SetBannerText(std::string_view text) {
-  const std::wstring wanted = Wide(text);
-  std::wstring shown(GetWindowTextLengthW(Edit1) + 1, L'\0');
-  shown.resize(GetWindowTextW(Edit1, shown.data(), int(shown.size())));
-  if (shown != wanted) SetWindowTextW(Edit1, wanted.c_str());
-}
+void TForm1::SetBannerText(std::string_view text) { banner_->SetText(Wide(text)); }
+
+std::string TForm1::BannerText() const { return Utf8(banner_->Text()); }
 
 void TForm1::ShowFailure(const std::exception& error) {
   message_box_.MessageBox(std::string(error.what()) + ".", kApplicationTitle,

@@ -15,6 +15,8 @@
 
 #include "app/form_behaviour.h"
 #include "app/window_layout.h"
+#include "gui_win32/win32_accessible_names.h"
+#include "gui_win32/win32_banner_edit.h"
 #include "gui_win32/win32_report_memo.h"
 
 namespace dunra {
@@ -32,6 +34,8 @@ class TForm1 {
   TForm1& operator=(const TForm1&) = delete;
 
   HWND Handle() const { return window_; }
+  // The frame the banner shows.
+  std::string BannerText() const;
   // The DPI the window is laid out for.
   UINT Dpi() const { return dpi_; }
   // Shows the window centred and runs the message loop until the window
@@ -94,6 +98,8 @@ class TForm1 {
   HICON small_icon_ = nullptr;
   MessageBoxService& message_box_;
   std::unique_ptr<Win32ReportMemo> report_memo_;
+  std::unique_ptr<Win32BannerEdit> banner_;
+  std::unique_ptr<Win32AccessibleNames> accessible_names_;
   std::unique_ptr<FormBehaviour> behaviour_;
 };
 

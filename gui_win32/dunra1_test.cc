@@ -1,13 +1,17 @@
 // The Win32 window under Wine: its layout as the system reports it, and
 // each control's events reaching the form's behaviour.
 #include "gui_win32/dunra1.h"
+#include "gui_win32/win32_banner_edit.h"
 
 #include <shlobj.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "app/fake_open_file_dialog.h"
 #include "app/fake_system_beep.h"
@@ -183,9 +187,9 @@ TEST_F(Win32FormTest, ControlsReachTheirHandlers) {
   EXPECT_EQ(services.open_dialog.uses[1].file_name, "*.dun");
 
   SendMessageW(form.Handle(), WM_TIMER, 1, 0);
-  EXPECT_EQ(TextOf(form.Edit1), "   D");
+  EXPECT_EQ(form.BannerText(), "   D");
   SendMessageW(form.Image1, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-  EXPECT_EQ(TextOf(form.Edit1), " ? ? ? ? ? ? ? ? ? ");
+  EXPECT_EQ(form.BannerText(), " ? ? ? ? ? ? ? ? ? ");
   EXPECT_EQ(services.animation.idleDelay, 5);
 
   SendMessageW(form.Image2, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
@@ -240,6 +244,90 @@ TEST_F(Win32FormTest, EditBoxesHaveHiddenLabels) {
     EXPECT_EQ(std::wstring(window_class), L"Static");
     EXPECT_EQ(TextOf(label), name);
     EXPECT_FALSE(GetWindowLongPtrW(label, GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP));
+  }
+}
+
+// What a control paints of its client area, as WM_PRINTCLIENT draws it.
+std::vector<DWORD> PaintingOf(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB,
+                    0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  SendMessageW(control, WM_PRINTCLIENT, WPARAM(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  const auto* pixels = static_cast<const DWORD*>(bits);
+  std::vector<DWORD> painting(pixels, pixels + client.right * client.bottom);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return painting;
+}
+
+// The banner's frames change what it paints, not its window text: each
+// text change is a name and value change the system announces to screen
+// readers, several a second. (Wine raises no such events, so the text is
+// watched instead.)
+TEST_F(Win32FormTest, BannerFramesArePaintedNotSetAsText) {
+  TForm1 form(instance, services.Get(), {});
+  std::set<std::vector<DWORD>> paintings;
+  for (int tick = 0; tick < 30; ++tick) {
+    SendMessageW(form.Handle(), WM_TIMER, 1, 0);
+    EXPECT_EQ(TextOf(form.Edit1), "");
+    paintings.insert(PaintingOf(form.Edit1));
+  }
+  EXPECT_GE(paintings.size(), 5u);
+}
+
+// A disabled edit box like the banner, for comparison.
+HWND PlainBannerLike(HWND banner) {
+  const RECT place = ClientRectOf(banner);
+  HWND plain = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                               WS_CHILD | WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, 0, 0,
+                               place.right - place.left, place.bottom - place.top,
+                               GetParent(banner), nullptr, GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(plain, WM_SETFONT, SendMessageW(banner, WM_GETFONT, 0, 0), TRUE);
+  return plain;
+}
+
+// The banner looks as the edit box did that showed each frame as its
+// text, at both DPIs.
+TEST_F(Win32FormTest, TheBannerLooksAsAnEditBoxShowingItsFrame) {
+  TForm1 form(instance, services.Get(), {});
+  for (UINT dpi : {96u, 144u}) {
+    SCOPED_TRACE(dpi);
+    RECT suggested{0, 0, 600, 400};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+    HWND plain = PlainBannerLike(form.Edit1);
+    // Idle frames, the question marks, then a compress's frames.
+    for (int tick = 0; tick < 40; ++tick) {
+      if (tick == 10) SendMessageW(form.Image1, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+      if (tick == 20) services.animation.compressFrame = 1;
+      SendMessageW(form.Handle(), WM_TIMER, 1, 0);
+      SetWindowTextW(plain, Wide(form.BannerText()).c_str());
+      ASSERT_EQ(PaintingOf(form.Edit1), PaintingOf(plain)) << form.BannerText();
+    }
+    DestroyWindow(plain);
+  }
+}
+
+// Any text, the box's own edge cutting one wider than the box.
+TEST_F(Win32FormTest, TheBannerPaintsAnyTextAsAnEditBox) {
+  TForm1 form(instance, services.Get(), {});
+  HWND edit = PlainBannerLike(form.Edit1);
+  HWND plain = PlainBannerLike(form.Edit1);
+  Win32BannerEdit banner(edit);
+  for (const wchar_t* text : {L"", L"x", L"COMPRESSED!", L"Compressできなかった",
+                              L"a frame much wider than the banner's box is"}) {
+    banner.SetText(text);
+    SetWindowTextW(plain, text);
+    EXPECT_EQ(PaintingOf(edit), PaintingOf(plain)) << Utf8(text);
   }
 }
 

@@ -35,6 +35,9 @@ test_packages=(
   # the accessibility tests' session bus and accessibility bus, and the
   # AT-SPI client that reads the window as a screen reader does
   dbus at-spi2-core python3-pyatspi
+  # the screen reader whose debug log shows what it speaks, and script(1)
+  # that gives its log a terminal
+  orca bsdutils
   # the fault-and-crash sweep (tests/fault_sweep.py)
   strace python3
   # a light window manager: the frame, its buttons and the centring
