@@ -115,119 +115,6 @@ struct CompareSink {
   }
 };
 
-// Why a literals-only stretch left the unchecked loop: too little room
-// for its block copy. Never a reason given to the caller.
-constexpr char kStretchHasNoRoom[] = "";
-
-// The unchecked loop, from the walk's cursors on. Each step takes one
-// control byte (with its run-length byte), or a stretch of literals-only
-// bytes, and returns nullptr, or why the streams were rejected.
-template <class Ops, class Sink>
-struct UncheckedSteps {
-  const uint8_t* control;
-  size_t control_length;
-  const uint8_t* literals;
-  size_t literal_count;
-  int32_t body;
-  Sink sink;
-  size_t cc;
-  size_t lc;
-  int32_t count;
-
-  // Steps while every step has the room its overshoot needs; the checked
-  // walk takes over where this stops.
-  [[gnu::always_inline]] const char* Run() {
-    const int32_t fast_end = body - kDecodeMargin;
-    while (count <= fast_end && cc + 2 <= control_length &&
-           lc + 64 <= literal_count) {
-      const uint8_t b = control[cc];
-      const char* fault;
-      if (b >= 32) {
-        fault = ShortRun(b);
-      } else if (b == 31) {
-        fault = LiteralsOnly();
-      } else {
-        fault = LongRun(b);
-      }
-      if (fault != nullptr) {
-        if (fault == kStretchHasNoRoom) break;
-        return fault;
-      }
-    }
-    return nullptr;
-  }
-
-  // A short-run byte: literals, then the last of them (b >> 5) - 1 more
-  // times, at most 6.
-  [[gnu::always_inline]] const char* ShortRun(uint8_t b) {
-    ++cc;
-    if (!sink.Literals32(count, literals + lc, b & 31)) return kContentDiffers;
-    lc += b & 31;
-    count += b & 31;
-    if (!sink.ShortRun(count, literals[lc - 1], (b >> 5) - 1)) return kContentDiffers;
-    count += (b >> 5) - 1;
-    return nullptr;
-  }
-
-  // A long-run byte and its run-length byte.
-  [[gnu::always_inline]] const char* LongRun(uint8_t b) {
-    cc += 2;
-    if (!sink.Literals32(count, literals + lc, b)) return kContentDiffers;
-    lc += b;
-    count += b;
-    const int32_t run = control[cc - 1];
-    if (run == 0) return "run length of zero";
-    if (!sink.LongRun(count, literals[lc - 1], run - 1)) return kContentDiffers;
-    count += run - 1;
-    return nullptr;
-  }
-
-  // Literals-only bytes: a lone one, two, or a stretch in one block copy.
-  [[gnu::always_inline]] const char* LiteralsOnly() {
-    if (control[cc + 1] != 31) {
-      ++cc;
-      if (!sink.Literals32(count, literals + lc, 31)) return kContentDiffers;
-      lc += 31;
-      count += 31;
-      return nullptr;
-    }
-    if (cc + 3 <= control_length && control[cc + 2] != 31) {
-      // Two: still cheaper than finding the stretch's end.
-      cc += 2;
-      if (!sink.Literals64(count, literals + lc, 62)) return kContentDiffers;
-      lc += 62;
-      count += 62;
-      return nullptr;
-    }
-    const int32_t k = StretchLength();
-    if (k <= 0) return kStretchHasNoRoom;
-    const int32_t bytes = 31 * k;
-    if (!sink.LiteralBlocks(count, literals + lc, bytes)) return kContentDiffers;
-    cc += k;
-    lc += bytes;
-    count += bytes;
-    return nullptr;
-  }
-
-  // How many literals-only bytes from cc one block copy takes: up to 64
-  // of the stretch, fewer where its overshoot would pass the output's or
-  // the literals' room (0 or less: none).
-  [[gnu::always_inline]] int32_t StretchLength() const {
-    int32_t k = cc + 3 <= control_length ? 3 : 2;
-    if (cc + 64 <= control_length) {
-      const uint64_t others = ~Ops::EqByteMask64(control + cc, 31);
-      k = others == 0 ? 64 : __builtin_ctzll(others);
-    }
-    if (count + 31 * k + 64 > body || lc + 31 * k + 64 > literal_count) {
-      const int32_t out_room = (body - 64 - count) / 31;
-      const size_t literal_room = (literal_count - 64 - lc) / 31;
-      if (k > out_room) k = out_room;
-      if (static_cast<size_t>(k) > literal_room) k = static_cast<int32_t>(literal_room);
-    }
-    return k;
-  }
-};
-
 // Decodes content_size bytes into the sink. Returns nullptr when done,
 // else why the streams were rejected or, for a CompareSink, kContentDiffers.
 template <class Ops, class Sink>
@@ -241,14 +128,76 @@ const char* DecodeWith(const uint8_t* control, size_t control_length,
   while (d.count < d.body && d.lc == 0) {
     if (const char* fault = d.Step()) return fault;
   }
+
   if (d.body > kDecodeMargin) {
-    UncheckedSteps<Ops, Sink> fast{control, control_length, literals, literal_count,
-                                   d.body, sink, d.cc, d.lc, d.count};
-    if (const char* fault = fast.Run()) return fault;
-    d.cc = fast.cc;
-    d.lc = fast.lc;
-    d.count = fast.count;
+    const int32_t body = d.body;
+    const int32_t fast_end = body - kDecodeMargin;
+    size_t cc = d.cc, lc = d.lc;
+    int32_t count = d.count;
+    while (count <= fast_end && cc + 2 <= control_length &&
+           lc + 64 <= literal_count) {
+      const uint8_t b = control[cc];
+      if (b >= 32) {
+        // Short-run byte: literals, then the last of them (b >> 5) - 1
+        // more times, at most 6.
+        ++cc;
+        if (!sink.Literals32(count, literals + lc, b & 31)) return kContentDiffers;
+        lc += b & 31;
+        count += b & 31;
+        if (!sink.ShortRun(count, literals[lc - 1], (b >> 5) - 1)) return kContentDiffers;
+        count += (b >> 5) - 1;
+      } else if (b == 31) {
+        if (control[cc + 1] != 31) {
+          // A lone literals-only byte.
+          ++cc;
+          if (!sink.Literals32(count, literals + lc, 31)) return kContentDiffers;
+          lc += 31;
+          count += 31;
+          continue;
+        }
+        if (cc + 3 <= control_length && control[cc + 2] != 31) {
+          // Two: still cheaper than finding the stretch's end.
+          cc += 2;
+          if (!sink.Literals64(count, literals + lc, 62)) return kContentDiffers;
+          lc += 62;
+          count += 62;
+          continue;
+        }
+        // A stretch of literals-only bytes: one block copy.
+        int32_t k = cc + 3 <= control_length ? 3 : 2;
+        if (cc + 64 <= control_length) {
+          const uint64_t others = ~Ops::EqByteMask64(control + cc, 31);
+          k = others == 0 ? 64 : __builtin_ctzll(others);
+        }
+        if (count + 31 * k + 64 > body || lc + 31 * k + 64 > literal_count) {
+          const int32_t out_room = (body - 64 - count) / 31;
+          const size_t literal_room = (literal_count - 64 - lc) / 31;
+          if (k > out_room) k = out_room;
+          if (static_cast<size_t>(k) > literal_room) k = static_cast<int32_t>(literal_room);
+          if (k <= 0) break;
+        }
+        const int32_t bytes = 31 * k;
+        if (!sink.LiteralBlocks(count, literals + lc, bytes)) return kContentDiffers;
+        cc += k;
+        lc += bytes;
+        count += bytes;
+      } else {
+        // Long-run byte and its run-length byte.
+        cc += 2;
+        if (!sink.Literals32(count, literals + lc, b)) return kContentDiffers;
+        lc += b;
+        count += b;
+        const int32_t run = control[cc - 1];
+        if (run == 0) return "run length of zero";
+        if (!sink.LongRun(count, literals[lc - 1], run - 1)) return kContentDiffers;
+        count += run - 1;
+      }
+    }
+    d.cc = cc;
+    d.lc = lc;
+    d.count = count;
   }
+
   return d.Finish();
 }
 
