@@ -6,6 +6,7 @@
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/reports.h"
+#include "platform/file_name.h"
 #include "platform/trashing_file_system.h"
 
 namespace dunra {
@@ -76,6 +77,14 @@ void FileCommands::Extract(const std::string& path) {
     animation_.idleDelay = 3;
   } catch (...) {
     Fail(path, kExtractFailedText);
+  }
+}
+
+void FileCommands::CompressOrExtract(const std::string& path) {
+  if (AnsiUpperCase(ExtractFileExt(path)) == ".DUN") {
+    Extract(path);
+  } else {
+    Compress(path);
   }
 }
 

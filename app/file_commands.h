@@ -36,6 +36,11 @@ class FileCommands {
   // Extracts path to its stored name beside it; on success the memo
   // shows the extract report, then extractFrame = 1 and idleDelay = 3.
   void Extract(const std::string& path);
+  // The command a name asks for, the one rule of the command-line argument
+  // and dropped files: ".DUN" in any letter case extracts; anything else,
+  // no extension included, compresses. Only the name counts: the command
+  // reports a missing file or a folder itself.
+  void CompressOrExtract(const std::string& path);
 
  private:
   void Fail(const std::string& path, const char* box_text);

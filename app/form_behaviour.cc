@@ -30,31 +30,23 @@ FormBehaviour::~FormBehaviour() = default;
 void FormBehaviour::Start(const std::vector<std::string>& arguments) {
   if (services_.register_file_type) services_.register_file_type();
   if (std::optional<std::string> argument = SingleArgument(arguments)) {
-    DispatchByExtension(ExpandLongPath(*argument, services_.directory_lookup),
-                        *this);
+    commands_->CompressOrExtract(
+        ExpandLongPath(*argument, services_.directory_lookup));
   }
-}
-
-void FormBehaviour::Compress(const std::string& path) {
-  commands_->Compress(path);
-}
-
-void FormBehaviour::Extract(const std::string& path) {
-  commands_->Extract(path);
 }
 
 void FormBehaviour::Button1Click() {
   OpenFileDialog& dialog = services_.open_dialog;
   dialog.SetTitle("Compress");
   dialog.SetFileName("*.*");
-  if (dialog.Execute()) Compress(dialog.FileName());
+  if (dialog.Execute()) commands_->Compress(dialog.FileName());
 }
 
 void FormBehaviour::Button2Click() {
   OpenFileDialog& dialog = services_.open_dialog;
   dialog.SetFileName("*.dun");
   dialog.SetTitle("Extract");
-  if (dialog.Execute()) Extract(dialog.FileName());
+  if (dialog.Execute()) commands_->Extract(dialog.FileName());
 }
 
 void FormBehaviour::Timer1Timer() {
@@ -74,7 +66,7 @@ void FormBehaviour::Image2MouseDown() {
 }
 
 void FormBehaviour::DropFiles(const std::vector<std::string>& paths) {
-  if (!paths.empty()) DispatchByExtension(paths.front(), *this);
+  if (!paths.empty()) commands_->CompressOrExtract(paths.front());
 }
 
 }  // namespace dunra

@@ -12,7 +12,6 @@
 
 #include "app/animation_state.h"
 #include "app/banner.h"
-#include "app/file_dispatch.h"
 
 namespace dunra {
 
@@ -50,21 +49,18 @@ inline constexpr char kMemoFirstLines[] =
     "\n"
     "Drop a file here, or click Compress or Extract.";
 
-class FormBehaviour : public CommandTarget {
+class FormBehaviour {
  public:
   // memo and set_banner_text are the window's report memo and banner.
   FormBehaviour(const FormServices& services, ReportMemo& memo,
                 BannerTextSetter set_banner_text);
-  ~FormBehaviour() override;
+  ~FormBehaviour();
 
   // Start-up once the controls exist: the file-type registration, then the
   // one command-line argument if there is exactly one (after the program
   // name and the toolkit's options). Throws what the registration throws,
   // before any argument is handled.
   void Start(const std::vector<std::string>& arguments);
-
-  void Compress(const std::string& path) override;
-  void Extract(const std::string& path) override;
 
   void Button1Click();
   void Button2Click();

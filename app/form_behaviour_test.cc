@@ -137,7 +137,7 @@ TEST_F(FormBehaviourTest, IconHandlers) {
 // The timer shows the sequence a command started.
 TEST_F(FormBehaviourTest, TimerShowsTheNextBannerFrame) {
   folder_.Write("x.txt", kContent);
-  Form().Compress(folder_ / "x.txt");
+  Form().DropFiles({folder_ / "x.txt"});
   Form().Timer1Timer();
   Form().Timer1Timer();
   EXPECT_EQ(banner_, (std::vector<std::string>{std::string(compressFrames[1]),

@@ -1,15 +1,11 @@
 #include "app/window_layout.h"
 
 #include <cstdint>
-#include <stdexcept>
 
 namespace dunra {
 
 const ControlLayout& WindowLayout::Of(Control control) const {
-  for (const ControlLayout& entry : controls) {
-    if (entry.control == control) return entry;
-  }
-  throw std::logic_error("a control missing from the layout");
+  return controls[IndexOf(control)];
 }
 
 int ScaledLength(int length, int dpi) {

@@ -6,10 +6,17 @@
 #define DUNRA_APP_WINDOW_LAYOUT_H_
 
 #include <array>
+#include <cstddef>
 
 namespace dunra {
 
 enum class Control { kImage1, kImage2, kButton1, kMemo1, kButton2, kButton3, kEdit1 };
+inline constexpr std::size_t kControlCount = 7;
+// A control's place in the layout's list and in a front-end's array of
+// its controls.
+constexpr std::size_t IndexOf(Control control) {
+  return static_cast<std::size_t>(control);
+}
 enum class ControlFont { kNone, kForm, kBanner };
 
 struct Place {
@@ -34,7 +41,7 @@ struct WindowLayout {
   int form_font_pixels;    // normal weight
   int banner_font_pixels;  // bold, fixed pitch
   int icon_size;           // the creature, square
-  std::array<ControlLayout, 7> controls;
+  std::array<ControlLayout, kControlCount> controls;  // in the order of Control
 
   const ControlLayout& Of(Control control) const;
 };
@@ -58,6 +65,14 @@ inline constexpr WindowLayout kWindowLayout{
         {Control::kEdit1, {48, 148, 158, 21}, "", ControlFont::kBanner, false},
     }},
 };
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kControlCount; ++i) {
+        if (IndexOf(kWindowLayout.controls[i].control) != i) return false;
+      }
+      return true;
+    }(),
+    "the layout lists the controls in the order of Control");
 
 // A 96 DPI length at `dpi`, rounded to the nearest pixel.
 int ScaledLength(int length, int dpi);

@@ -41,12 +41,7 @@ std::string ListHeading() {
 }
 
 std::string ListRow(const std::string& path, std::span<const uint8_t> file) {
-  FileSummary summary;
-  try {
-    summary = SummarizeFile(file);
-  } catch (const CodecError&) {
-    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
-  }
+  const FileSummary summary = AsDunraFile([file] { return SummarizeFile(file); });
   const std::string restored =
       path == "-" ? "(stdout)" : DisplayedName(ExtractedName(path, summary.ext));
   const auto compressed_size = static_cast<int64_t>(file.size());

@@ -245,14 +245,10 @@ class DunRunner {
       return ExtractReadWhole(file);
     }
     std::string destination;
-    try {
-      destination = WriteStream(content.pieces, source);
-    } catch (const CommandError&) {
-      RequireWhole(source);
-      throw;
-    }
     // A source cut short while its pieces were written gave zeros.
-    RequireWhole(source);
+    RunThenRequireWhole(source, [&] {
+      destination = WriteStream(content.pieces, source);
+    });
     ReportDone(file,
                {destination, static_cast<int64_t>(source.bytes.size()),
                 content.content_size},

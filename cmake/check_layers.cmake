@@ -2,7 +2,7 @@
 # edge the layer map below does not allow. Run as
 #   cmake -DROOT=<source folder> -P check_layers.cmake
 #
-# This file is the one statement of the layer map; the README and the
+# This file is the one statement of the layer map; docs/DEVELOPING.md and the
 # build point here.
 
 cmake_minimum_required(VERSION 3.25)

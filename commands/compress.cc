@@ -88,13 +88,9 @@ void EncodeSourceChecked(CompressBuffers& buffers, const ContentExt& ext) {
   }
   // A mapped file cut short meanwhile gives zeros for what it lost: the
   // streams would match them, not the file.
-  try {
+  RunThenRequireWhole(content, [&] {
     buffers.streams = EncodeChecked(bytes, ext, std::move(buffers.streams));
-  } catch (const CommandError&) {
-    RequireWhole(content);
-    throw;
-  }
-  RequireWhole(content);
+  });
 }
 
 CommandResult CompressFile(FileSystem& fs, const std::string& path,

@@ -14,7 +14,7 @@ namespace dunra {
 
 DecodedContent DecodeChecked(std::span<const uint8_t> file,
                              DecodedContent reuse) {
-  try {
+  return AsDunraFile([&] {
     const FileParts parts = SplitFile(file);
     const Header header = ParseHeader(parts.header_and_control);
     DecodedContent decoded = std::move(reuse);
@@ -27,11 +27,7 @@ DecodedContent DecodeChecked(std::span<const uint8_t> file,
     decoded.content = {out, size};
     decoded.ext = header.ext;
     return decoded;
-  } catch (const CodecError&) {
-    // The codec's reason speaks of its streams; the user's question is
-    // only whether this is a Dunra file.
-    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
-  }
+  });
 }
 
 DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
@@ -68,13 +64,8 @@ std::string CheckOutput(FileSystem& fs, const std::string& path,
 // file itself. Other content decodes faster than it gathers, into
 // staging. Either way nothing is returned for a file that does not decode.
 ExtractedContent PiecesChecked(std::span<const uint8_t> file, ByteStorage& staging) {
+  const FileParts parts = AsDunraFile([file] { return SplitFile(file); });
   ExtractedContent out;
-  FileParts parts;
-  try {
-    parts = SplitFile(file);
-  } catch (const CodecError&) {
-    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
-  }
   if (!GatheredContent::Pays(parts.header_and_control, parts.literals)) {
     DecodedContent reuse;
     reuse.storage = std::move(staging);
@@ -85,7 +76,7 @@ ExtractedContent PiecesChecked(std::span<const uint8_t> file, ByteStorage& stagi
     staging = std::move(decoded.storage);
     return out;
   }
-  try {
+  AsDunraFile([&] {
     const GatheredContent gathered(parts.header_and_control, parts.literals);
     out.content_size = gathered.content_size();
     out.ext = gathered.ext();
@@ -93,10 +84,8 @@ ExtractedContent PiecesChecked(std::span<const uint8_t> file, ByteStorage& stagi
     // ever touched: none made ready in advance.
     const auto size = static_cast<size_t>(gathered.content_size());
     out.pieces = gathered.Pieces(staging.Reserve(size, 0));
-    return out;
-  } catch (const CodecError&) {
-    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
-  }
+  });
+  return out;
 }
 
 }  // namespace
@@ -109,13 +98,9 @@ ExtractedContent MapAndCheckCompressed(FileSystem& fs, const std::string& path,
   // cut short meanwhile reads as zeros, which are seldom a sound file:
   // that is the reason to give, not the zeros' fault.
   ExtractedContent content;
-  try {
+  RunThenRequireWhole(file, [&] {
     content = PiecesChecked(file.bytes, buffers.staging);
-  } catch (const CommandError&) {
-    RequireWhole(file);
-    throw;
-  }
-  RequireWhole(file);
+  });
   return content;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec/rle_format.h"
+#include "commands/command_error.h"
 #include "commands/command_result.h"
 #include "commands/file_steps.h"
 #include "platform/byte_storage.h"
@@ -23,6 +24,18 @@ inline constexpr int64_t kMaxCompressedSize =
     int64_t{kMaxLiteralOffset} + kMaxContentSize;
 
 inline constexpr char kNotDunraFile[] = "not a Dunra file";
+
+// Runs step, a reading of a compressed file, its CodecError turned into
+// CommandError(kNotCompressed): the codec's reason speaks of its streams;
+// the user's question is only whether this is a Dunra file.
+template <typename Step>
+auto AsDunraFile(Step step) -> decltype(step()) {
+  try {
+    return step();
+  } catch (const CodecError&) {
+    throw CommandError(Failure::kNotCompressed, kNotDunraFile);
+  }
+}
 
 // A longer file or stream is refused from its length.
 inline constexpr SourceLimit kCompressedFileLimit = {

@@ -42,6 +42,20 @@ void MapSource(FileSystem& fs, const std::string& path,
 // lost bytes, which then read as zeros.
 void RequireWhole(const FileContent& file);
 
+// Runs step, which works on what was read of file, then RequireWhole(file)
+// whether step succeeded or threw a CommandError: a mapped file cut short
+// meanwhile is the reason to give, not what its zeros did to the step.
+template <typename Step>
+void RunThenRequireWhole(const FileContent& file, Step step) {
+  try {
+    step();
+  } catch (const CommandError&) {
+    RequireWhole(file);
+    throw;
+  }
+  RequireWhole(file);
+}
+
 // Looks at what stands under an output's name before anything is
 // written. Throws CommandError: kCannotWrite for anything but a regular
 // file or a symlink (only those are ever replaced), kOutputExists when

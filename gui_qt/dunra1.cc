@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTimer>
+#include <array>
 
 #include "app/window_layout.h"
 #include "gui_qt/banner_edit.h"
@@ -150,10 +151,12 @@ void TForm1::BuildLayout() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerIntervalMs);
 
+  const std::array<QWidget*, kControlCount> widgets = {  // indexed by Control
+      Image1, Image2, Button1, Memo1, Button2, Button3, Edit1};
   QWidget* previous = nullptr;
   for (const ControlLayout& entry : kWindowLayout.controls) {
     if (!entry.takes_focus) continue;
-    QWidget* widget = WidgetOf(entry.control);
+    QWidget* widget = widgets[IndexOf(entry.control)];
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   }
@@ -167,19 +170,6 @@ void TForm1::BuildLayout() {
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
 
   CentreOnScreen(*this);
-}
-
-QWidget* TForm1::WidgetOf(Control control) const {
-  switch (control) {
-    case Control::kImage1: return Image1;
-    case Control::kImage2: return Image2;
-    case Control::kButton1: return Button1;
-    case Control::kMemo1: return Memo1;
-    case Control::kButton2: return Button2;
-    case Control::kButton3: return Button3;
-    case Control::kEdit1: return Edit1;
-  }
-  return nullptr;
 }
 
 void TForm1::Button1Click() { behaviour_->Button1Click(); }

@@ -67,7 +67,6 @@ class TForm1 : public QWidget {
 
  private:
   void BuildLayout();
-  QWidget* WidgetOf(Control control) const;
 
   StatusAnnouncer* announcer_ = nullptr;
   std::unique_ptr<QtReportMemo> report_memo_;

@@ -74,30 +74,28 @@ HFONT BannerFont(int pixels) {
                             SHIFTJIS_CHARSET, -pixels, FW_BOLD, FIXED_PITCH | FF_MODERN);
 }
 
-// How each control of the layout is made.
+// How each control of the layout is made, and the member that holds it;
+// indexed by Control.
 struct ControlKind {
   const wchar_t* window_class;
   DWORD ex_style;
   DWORD style;
   ControlId id;
+  HWND TForm1::*handle;
 };
 
-ControlKind KindOf(Control control) {
-  constexpr DWORD kButton = WS_TABSTOP | BS_PUSHBUTTON;
-  switch (control) {
-    case Control::kImage1: return {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage1};
-    case Control::kImage2: return {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage2};
-    case Control::kButton1: return {L"BUTTON", 0, kButton, kButton1};
-    case Control::kMemo1:
-      return {L"EDIT", WS_EX_CLIENTEDGE,
-              WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kMemo1};
-    case Control::kButton2: return {L"BUTTON", 0, kButton, kButton2};
-    case Control::kButton3: return {L"BUTTON", 0, kButton, kButton3};
-    case Control::kEdit1:
-      return {L"EDIT", WS_EX_CLIENTEDGE, WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, kEdit1};
-  }
-  throw std::logic_error("a control of no kind");
-}
+constexpr DWORD kButtonStyle = WS_TABSTOP | BS_PUSHBUTTON;
+constexpr ControlKind kControlKinds[kControlCount] = {
+    {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage1, &TForm1::Image1},
+    {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage2, &TForm1::Image2},
+    {L"BUTTON", 0, kButtonStyle, kButton1, &TForm1::Button1},
+    {L"EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+     kMemo1, &TForm1::Memo1},
+    {L"BUTTON", 0, kButtonStyle, kButton2, &TForm1::Button2},
+    {L"BUTTON", 0, kButtonStyle, kButton3, &TForm1::Button3},
+    {L"EDIT", WS_EX_CLIENTEDGE, WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, kEdit1,
+     &TForm1::Edit1},
+};
 
 const wchar_t* AccessibleLabelOf(Control control) {
   switch (control) {
@@ -202,7 +200,7 @@ void TForm1::BuildLayout(HINSTANCE instance) {
 
   // Creation order is tab order; ApplyDpi places them.
   for (const ControlLayout& entry : kWindowLayout.controls) {
-    const ControlKind kind = KindOf(entry.control);
+    const ControlKind& kind = kControlKinds[IndexOf(entry.control)];
     // The edit boxes have no visible label: a hidden one just before each
     // names it for screen readers, which name an edit box after the
     // static text before it.
@@ -218,15 +216,7 @@ void TForm1::BuildLayout(HINSTANCE instance) {
                                 WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0, window_,
                                 reinterpret_cast<HMENU>(INT_PTR{kind.id}), instance, nullptr);
     if (made == nullptr) throw std::runtime_error("a control could not be created");
-    switch (entry.control) {
-      case Control::kImage1: Image1 = made; break;
-      case Control::kImage2: Image2 = made; break;
-      case Control::kButton1: Button1 = made; break;
-      case Control::kMemo1: Memo1 = made; break;
-      case Control::kButton2: Button2 = made; break;
-      case Control::kButton3: Button3 = made; break;
-      case Control::kEdit1: Edit1 = made; break;
-    }
+    this->*kind.handle = made;
   }
   for (HWND image : {Image1, Image2}) {
     static_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
@@ -251,19 +241,6 @@ void TForm1::BuildLayout(HINSTANCE instance) {
   }
 }
 
-HWND TForm1::ControlOf(Control control) const {
-  switch (control) {
-    case Control::kImage1: return Image1;
-    case Control::kImage2: return Image2;
-    case Control::kButton1: return Button1;
-    case Control::kMemo1: return Memo1;
-    case Control::kButton2: return Button2;
-    case Control::kButton3: return Button3;
-    case Control::kEdit1: return Edit1;
-  }
-  return nullptr;
-}
-
 void TForm1::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   const WindowLayout layout = ScaledLayout(int(dpi));
@@ -284,7 +261,7 @@ void TForm1::ApplyDpi(UINT dpi) {
   }
 
   for (const ControlLayout& entry : layout.controls) {
-    HWND control = ControlOf(entry.control);
+    HWND control = this->*kControlKinds[IndexOf(entry.control)].handle;
     if (entry.font != ControlFont::kNone) {
       const HFONT font = entry.font == ControlFont::kForm ? form_font_ : banner_font_;
       SendMessageW(control, WM_SETFONT, WPARAM(font), TRUE);

@@ -79,7 +79,6 @@ class TForm1 {
   // the caller's.
   void ApplyDpi(UINT dpi);
   void ReleaseDrawingObjects();
-  HWND ControlOf(Control control) const;
   void SetBannerText(std::string_view text);
   // Runs an event handler; what it throws is shown like a failed start.
   template <typename Handler>
