@@ -6,7 +6,7 @@
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/reports.h"
-#include "platform/trashing_file_system.h"
+#include "app/trashing_file_system.h"
 
 namespace dunra {
 namespace {
