@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/fake_directory_lookup.h"
+#include "platform/testing/fake_directory_lookup.h"
 #include "platform/posix_directory_lookup.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

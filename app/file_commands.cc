@@ -6,8 +6,8 @@
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/reports.h"
+#include "app/trashing_file_system.h"
 #include "platform/file_name.h"
-#include "platform/trashing_file_system.h"
 
 namespace dunra {
 namespace {

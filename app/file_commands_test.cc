@@ -21,10 +21,10 @@
 #include "commands/compress.h"
 #include "app/fake_message_box.h"
 #include "app/fake_report_memo.h"
-#include "platform/fault_injecting_file_system.h"
-#include "platform/fake_trash.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/testing/fake_trash.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

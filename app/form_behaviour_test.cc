@@ -12,8 +12,8 @@
 #include "app/file_commands.h"
 #include "app/fake_message_box.h"
 #include "app/fake_report_memo.h"
-#include "platform/fake_trash.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fake_trash.h"
+#include "platform/testing/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "app/registration.h"
-#include "platform/file_registry_store.h"
+#include "platform/xdg_registry_store.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_tool_runner.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/xdg_file_type.h"
 
 namespace dunra {
@@ -79,7 +79,7 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
                          << ShellQuoted(noted) << "\n";
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
-  FileRegistryStore registry(fs_, data_home_ + "/dunra/registry.reg");
+  XdgRegistryStore registry(fs_, data_home_ + "/dunra/registry.reg");
   XdgDesktopFileTypes desktop(fs_, tools_, data_home_, {});
   RegistrationTargets targets{registry, &desktop};
   RegisterFileType(targets, program, std::vector<uint8_t>{});

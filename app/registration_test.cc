@@ -11,11 +11,11 @@
 #include <set>
 #include <sstream>
 
-#include "platform/fake_registry_store.h"
-#include "platform/fault_injecting_file_system.h"
-#include "platform/file_registry_store.h"
+#include "platform/testing/fake_registry_store.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/xdg_registry_store.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/xdg_file_type.h"
 
 namespace dunra {
@@ -40,7 +40,7 @@ class RegistrationTest : public ::testing::Test {
 
   TempFolder dir_;
   PosixFileSystem fs_;
-  FileRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
+  XdgRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
 };
 
 TEST_F(RegistrationTest, ACleanStoreGetsTheSixKeysAndFourValues) {
@@ -75,7 +75,7 @@ TEST_F(RegistrationTest, ACleanStoreGetsTheSixKeysAndFourValues) {
 TEST_F(RegistrationTest, ASecondStartChangesNothing) {
   WriteFileTypeRegistration(store_, "/opt/dunra/bin/dunra");
   const std::string first = StoreText();
-  FileRegistryStore again(fs_, dir_ / "dunra/registry.reg");
+  XdgRegistryStore again(fs_, dir_ / "dunra/registry.reg");
   WriteFileTypeRegistration(again, "/opt/dunra/bin/dunra");
   EXPECT_EQ(StoreText(), first);
 }
@@ -213,7 +213,7 @@ TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
 // killed at its rename, left in the store's folder.
 TEST_F(RegistrationTest, AStartRewritesTheStoreOnceAndRemovesStaleTemporaries) {
   FaultInjectingFileSystem counting(fs_);
-  FileRegistryStore store(counting, dir_ / "dunra/registry.reg");
+  XdgRegistryStore store(counting, dir_ / "dunra/registry.reg");
   std::filesystem::create_directory(dir_ / "dunra");
   dir_.Write("dunra/.dunra-0a1b2c3d4e.tmp", "left by a start killed at its rename");
   dir_.Write("dunra/.dunra-notes.tmp", "not a temporary name of ours");
@@ -227,7 +227,7 @@ TEST_F(RegistrationTest, AStartRewritesTheStoreOnceAndRemovesStaleTemporaries) {
   EXPECT_EQ(NamesIn(dir_ / "dunra"),
             (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
   // A refused value leaves no half-made registration behind.
-  FileRegistryStore again(counting, dir_ / "dunra/registry.reg");
+  XdgRegistryStore again(counting, dir_ / "dunra/registry.reg");
   counting.FailAt(FaultStep::kRename);
   const std::string before = StoreText();
   EXPECT_THROW(WriteFileTypeRegistration(again, "/elsewhere/dunra"), RegistryError);
@@ -267,7 +267,7 @@ TEST_F(RegistrationTest, StartsWithoutTheLockAllEndWithTheFourValues) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         PosixFileSystem fs;
-        FileRegistryStore store(fs, dir_ / "dunra/registry.reg");
+        XdgRegistryStore store(fs, dir_ / "dunra/registry.reg");
         RefusedLocks locks;
         RegistrationTargets targets{store, nullptr, &locks, dir_ / "dunra/registration.lock"};
         try {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "app/expand_long_path.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_text.h"
 

@@ -10,9 +10,9 @@
 #include "app/file_commands.h"
 #include "codec/rle_format.h"
 #include "commands/commands_test_util.h"
-#include "platform/fake_trash.h"
-#include "platform/fault_injecting_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fake_trash.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 
 namespace dunra {

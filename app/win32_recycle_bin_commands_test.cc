@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_injecting_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_text.h"
 #include "platform/win32_trash.h"

@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "app/registration.h"
-#include "platform/win32_program_path.h"
+#include "platform/program_path.h"
 #include "platform/win32_registry_store.h"
-#include "platform/win32_registry_test_util.h"
+#include "platform/testing/win32_registry_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {

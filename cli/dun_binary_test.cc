@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/dun_process_test_util.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra::cli {
 namespace {

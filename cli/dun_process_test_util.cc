@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra::test_util {
 namespace fs = std::filesystem;

@@ -17,10 +17,10 @@
 
 #include "codec/rle_header.h"
 #include "codec/rle_reference.h"
-#include "platform/fault_injecting_file_system.h"
+#include "platform/testing/fault_injecting_file_system.h"
 #include "platform/ostream_text_output.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra::cli {
 namespace {

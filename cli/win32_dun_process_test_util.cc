@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "cli/dun_process_test_util.h"
-#include "platform/temp_folder_test_util.h"
-#include "platform/win32_program_path.h"
+#include "platform/testing/temp_folder_test_util.h"
+#include "platform/program_path.h"
 #include "platform/win32_text.h"
 
 namespace dunra::test_util {

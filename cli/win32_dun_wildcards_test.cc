@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "cli/dun_process_test_util.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra::test_util {

@@ -27,9 +27,10 @@ set(allowed_icons "")                          # the drawings
 # Further rules, checked below:
 #   - Qt headers only in gui_qt/; Win32 headers only in gui_win32/, in
 #     platform/win32_* files and in tests named win32_*.
-#   - Platform implementations (posix_*, win32_*, xdg_*, file_registry_store)
+#   - Platform implementations (posix_*, win32_*, xdg_*)
 #     only in platform/, the programs' main files and tests.
-#   - Fakes (fake_*) and test helpers (*_test_util.*) only in tests.
+#   - Fakes and test helpers (platform/testing/, fake_*, *_test_util.*) only
+#     in tests.
 # What a test may reach beyond its own layer's list: the layers below the
 # code it tests.
 set(test_extra_app codec)
@@ -41,7 +42,7 @@ set(main_files gui_qt/main.cc gui_win32/main.cc cli/dun_main.cc)
 function(is_test_file path out)
   get_filename_component(name ${path} NAME)
   if(name MATCHES "_test(_util)?\\.(h|cc)$" OR name MATCHES "^(fake_|fault_injecting_)"
-     OR path MATCHES "^(fuzz|bench)/")
+     OR path MATCHES "^(fuzz|bench|platform/testing)/")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)
@@ -51,7 +52,7 @@ endfunction()
 function(is_implementation header out)
   get_filename_component(name ${header} NAME)
   if(header MATCHES "^platform/" AND
-     name MATCHES "^(posix_|win32_|xdg_|file_registry_store\\.h$)")
+     name MATCHES "^(posix_|win32_|xdg_)")
     set(${out} TRUE PARENT_SCOPE)
   else()
     set(${out} FALSE PARENT_SCOPE)

@@ -10,8 +10,8 @@ foreach(expected
     "codec/wrong_way.h:2: codec/ may not include commands/"
     "commands/uses_qt.cc:2: Qt header outside gui_qt/"
     "app/uses_implementation.cc:3: platform implementation outside platform/, main files and tests: app/uses_implementation.cc -> platform/posix_file_system.h"
-    "app/uses_implementation.cc:4: fake or test helper outside tests: app/uses_implementation.cc -> platform/fault_injecting_file_system.h"
-    "app/uses_implementation.cc:5: fake or test helper outside tests: app/uses_implementation.cc -> platform/temp_folder_test_util.h"
+    "app/uses_implementation.cc:4: fake or test helper outside tests: app/uses_implementation.cc -> platform/testing/fault_injecting_file_system.h"
+    "app/uses_implementation.cc:5: fake or test helper outside tests: app/uses_implementation.cc -> platform/testing/temp_folder_test_util.h"
     "5 include(s) against the layer map")
   string(FIND "${output}" "${expected}" at)
   if(at EQUAL -1)

@@ -17,5 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # Tests run under Wine in a prefix of their own inside the build tree.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH dunra_source_dir)
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)
+    ${dunra_source_dir}/tests/wine-run.sh ${CMAKE_BINARY_DIR}/wine-prefix)

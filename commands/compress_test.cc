@@ -9,7 +9,7 @@
 #include "commands/commands_test_util.h"
 #include "commands/extract.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

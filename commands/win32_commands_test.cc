@@ -9,7 +9,7 @@
 #include "commands/compress.h"
 #include "commands/extract.h"
 #include "commands/output_names.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 
 namespace dunra {

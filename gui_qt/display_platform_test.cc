@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_environment.h"
+#include "platform/testing/fake_environment.h"
 
 namespace dunra {
 namespace {

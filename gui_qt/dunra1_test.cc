@@ -21,7 +21,7 @@
 #include "gui_qt/fake_services.h"
 #include "gui_qt/icon_image.h"
 #include "gui_qt/qt_test_util.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

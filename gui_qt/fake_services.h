@@ -13,7 +13,7 @@
 #include "app/fake_system_beep.h"
 #include "gui_qt/dunra1.h"
 #include "app/fake_message_box.h"
-#include "platform/fake_trash.h"
+#include "platform/testing/fake_trash.h"
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_system.h"
 

@@ -18,11 +18,11 @@
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_system_beep.h"
 #include "gui_qt/startup.h"
-#include "platform/file_registry_store.h"
+#include "platform/xdg_registry_store.h"
 #include "platform/posix_directory_lookup.h"
 #include "platform/posix_file_lock.h"
 #include "platform/posix_file_system.h"
-#include "platform/posix_program_path.h"
+#include "platform/program_path.h"
 #include "platform/posix_tool_runner.h"
 #include "platform/posix_trash.h"
 #include "platform/xdg_dirs.h"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   dunra::PosixDirectoryLookup directory_lookup;
   const std::string data_home = dunra::XdgDataHome();
   dunra::PosixTrash trash(file_system, data_home.empty() ? "" : data_home + "/Trash");
-  dunra::FileRegistryStore registry(file_system,
+  dunra::XdgRegistryStore registry(file_system,
                                    dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
   dunra::PosixFileLocks locks(file_system);

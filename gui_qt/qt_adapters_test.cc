@@ -15,7 +15,7 @@
 #include "gui_qt/qt_message_box.h"
 #include "gui_qt/qt_open_file_dialog.h"
 #include "gui_qt/qt_test_util.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

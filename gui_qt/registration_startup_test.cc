@@ -15,9 +15,9 @@
 #include "gui_qt/fake_services.h"
 #include "gui_qt/qt_test_util.h"
 #include "gui_qt/startup.h"
-#include "platform/file_registry_store.h"
+#include "platform/xdg_registry_store.h"
 #include "platform/posix_tool_runner.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
 #include "platform/xdg_file_type.h"
 
@@ -35,7 +35,7 @@ struct ProgramRegistration {
   std::function<void()> Step() {
     return [this] { RegisterFileType(targets, kProgram, DunIconPng()); };
   }
-  FileRegistryStore registry;
+  XdgRegistryStore registry;
   PosixToolRunner tools;
   XdgDesktopFileTypes desktop;
   RegistrationTargets targets;

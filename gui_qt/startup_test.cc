@@ -11,7 +11,7 @@
 #include "gui_qt/dunra1.h"
 #include "gui_qt/fake_services.h"
 #include "gui_qt/qt_test_util.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

@@ -18,14 +18,14 @@
 #include "app/registration.h"
 #include "app/startup.h"
 #include "app/fake_message_box.h"
-#include "platform/fake_trash.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fake_trash.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/wide_text.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
-#include "platform/win32_program_path.h"
+#include "platform/program_path.h"
 #include "platform/win32_registry_store.h"
-#include "platform/win32_registry_test_util.h"
+#include "platform/testing/win32_registry_test_util.h"
 
 namespace dunra {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/win32_console.h"
 #include "platform/win32_directory_lookup.h"
 #include "platform/win32_file_system.h"
-#include "platform/win32_program_path.h"
+#include "platform/program_path.h"
 #include "platform/win32_registry_store.h"
 #include "platform/win32_trash.h"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a build folder, has Debian's checker read
-# it, unpacks it into a scratch root and checks what the desktop, the menus
+# Takes the Debian package that the debian_package_build test made in a
+# build folder, has Debian's checker read it, unpacks it into a scratch root and checks what the desktop, the menus
 # and man will read; then, in a home of its own, installs the unpacked
 # files as the package's triggers would, starts the program once offscreen
 # and once under a headless Wayland compositor, and checks that the
@@ -11,14 +11,12 @@ set -euo pipefail
 build=$(readlink -f "$1")
 app_id=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e_lib.sh"
-require_tools fc-list iconv cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
+require_tools fc-list iconv dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli xmllint man \
   lintian hardening-check xdg-mime gio update-mime-database update-desktop-database weston
 make_scratch_folder
 fail() { echo "debian package: $*"; exit 1; }
 
-(cd "$work" && timeout 240 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") \
-  >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack failed"; }
-debs=("$work"/out/dunra_*_amd64.deb)
+debs=("$build"/package_under_test/dunra_*_amd64.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single dunra_<version>_amd64.deb: ${debs[*]}"
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)

@@ -23,18 +23,13 @@ void RequireSameStamp(const std::string& path, const FileStamp& opened,
 }
 
 bool IsTempFileName(const std::string& name) {
-  constexpr std::string_view kPrefix = ".dunra-";
-  constexpr std::string_view kSuffix = ".tmp";
-  constexpr size_t kLetters = 10;
-  if (name.size() != kPrefix.size() + kLetters + kSuffix.size() ||
-      !name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+  if (name.size() != kTempNamePrefix.size() + kTempNameLetters + kTempNameSuffix.size() ||
+      !name.starts_with(kTempNamePrefix) || !name.ends_with(kTempNameSuffix)) {
     return false;
   }
-  for (size_t i = kPrefix.size(); i < kPrefix.size() + kLetters; ++i) {
-    const char c = name[i];
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
-  }
-  return true;
+  const std::string_view letters =
+      std::string_view(name).substr(kTempNamePrefix.size(), kTempNameLetters);
+  return letters.find_first_not_of(kTempNameAlphabet) == std::string_view::npos;
 }
 
 void RemoveFileQuietly(FileSystem& fs, const std::string& path) {

@@ -11,6 +11,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/byte_storage.h"
@@ -234,8 +235,15 @@ class FileSystem {
   virtual std::optional<int64_t> ModificationTime(const std::string& path) = 0;
 };
 
-// Whether name is one NewTempFile gives (".dunra-", ten letters or digits,
-// ".tmp"): what an interrupted write may leave behind.
+// The names NewTempFile gives: the prefix, kTempNameLetters characters
+// drawn from kTempNameAlphabet, the suffix.
+inline constexpr std::string_view kTempNamePrefix = ".dunra-";
+inline constexpr std::string_view kTempNameSuffix = ".tmp";
+inline constexpr size_t kTempNameLetters = 10;
+inline constexpr std::string_view kTempNameAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// Whether name is one NewTempFile gives: what an interrupted write may
+// leave behind.
 bool IsTempFileName(const std::string& name);
 
 // Removes path, if any, for cleaning up after an earlier failure: that

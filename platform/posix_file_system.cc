@@ -93,17 +93,18 @@ void WriteFully(int fd, const std::string& name,
   }
 }
 
-std::string TempSuffix() {
+std::string TempLetters() {
   static std::mt19937_64 random{std::random_device{}() ^
                                 static_cast<uint64_t>(::getpid())};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string suffix;
-  for (int i = 0; i < 10; ++i) suffix += kDigits[random() % 36];
-  return suffix;
+  std::string letters;
+  for (size_t i = 0; i < kTempNameLetters; ++i) {
+    letters += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
+  }
+  return letters;
 }
 
 std::string TempName(const std::string& folder) {
-  return folder + ".dunra-" + TempSuffix() + ".tmp";
+  return folder + std::string(kTempNamePrefix) + TempLetters() + std::string(kTempNameSuffix);
 }
 
 

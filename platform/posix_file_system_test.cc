@@ -12,9 +12,9 @@
 #include <functional>
 #include <thread>
 
-#include "platform/file_system_contract_test.h"
+#include "platform/testing/file_system_contract_test.h"
 #include "platform/posix_file_stamp.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace file_system_testing {

@@ -12,11 +12,9 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/fake_trash.h"
-#include "platform/fault_injecting_file_system.h"
+#include "platform/testing/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
-#include "platform/trashing_file_system.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {
@@ -50,16 +48,14 @@ TEST_F(MappedBytesTest, ALargeFileIsMappedASmallOneRead) {
   EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), Pattern(100));
 }
 
-// A wrapper that left MapFileInto to a default read everything the
-// window or a test opened through it.
+// A wrapper that left MapFileInto to a default read everything a test
+// opened through it (the window's wrapper: app/trashing_file_system_test).
 TEST_F(MappedBytesTest, WrappersMapWhatTheRealFileSystemMaps) {
   dir_.Write("large", Pattern(kSize));
-  FakeTrash trash;
-  TrashingFileSystem trashing(fs_, trash);
   FaultInjectingFileSystem faulty(fs_);
-  for (FileSystem* wrapper : std::initializer_list<FileSystem*>{&trashing, &faulty}) {
+  {
     FileContent file;
-    wrapper->MapFileInto(dir_ / "large", kSize, file);
+    faulty.MapFileInto(dir_ / "large", kSize, file);
     EXPECT_NE(file.mapped, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), Pattern(kSize));
   }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/fault_injecting_file_system.h"
+#include "platform/testing/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {

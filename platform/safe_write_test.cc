@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "platform/fault_injecting_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/testing/temp_folder_test_util.h"
 #ifdef _WIN32
 #include "platform/win32_file_system.h"
 #else

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/safe_write.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_file_system.h"
 #include "platform/win32_text.h"
 

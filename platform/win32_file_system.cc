@@ -457,10 +457,11 @@ std::string TempNameIn(const std::string& folder) {
   static std::mt19937_64 random{std::random_device{}() ^
                                 (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
                                 GetTickCount64()};
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string name = folder + ".dunra-";
-  for (int i = 0; i < 10; ++i) name += kDigits[random() % 36];
-  return name + ".tmp";
+  std::string name = folder + std::string(kTempNamePrefix);
+  for (size_t i = 0; i < kTempNameLetters; ++i) {
+    name += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
+  }
+  return name + std::string(kTempNameSuffix);
 }
 
 bool HasReadOnlyAttribute(const std::string& path) {

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/file_system_contract_test.h"
+#include "platform/testing/file_system_contract_test.h"
 #include "platform/safe_write.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/win32_handle_io.h"
 #include "platform/win32_text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/win32_program_path.h"
+#include "platform/program_path.h"
 
 #include <windows.h>
 

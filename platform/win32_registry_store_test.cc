@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "platform/win32_registry_test_util.h"
+#include "platform/testing/win32_registry_test_util.h"
 #include "platform/win32_text.h"
 
 namespace dunra {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/fake_environment.h"
-#include "platform/fault_injecting_file_system.h"
+#include "platform/testing/fake_environment.h"
+#include "platform/testing/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/xdg_dirs.h"
 
 namespace dunra {

@@ -3,7 +3,7 @@
 # when everything is present.
 # Usage: install-deps.sh [run|package|all]
 #   run: what building and running the two programs needs;
-#   package: that, and what building the Debian package needs;
+#   package: that, and what building and testing the Debian package needs;
 #   all (default): that, and every tool the tests, fuzzing, benchmarks,
 #   the package and the Windows build need.
 set -euo pipefail
@@ -22,6 +22,10 @@ run_packages=(
 package_packages=(
   # dpkg-buildflags and dpkg-shlibdeps
   dpkg-dev
+  # the package's checks (hardening-check comes with devscripts), the
+  # headless compositor its Wayland start runs in, and the desktop's
+  # file-type lookups
+  lintian devscripts appstream libxml2-utils man-db weston libglib2.0-bin xdg-utils
 )
 test_packages=(
   # tests, fuzzing, benchmarks
@@ -42,15 +46,10 @@ test_packages=(
   strace python3
   # a light window manager: the frame, its buttons and the centring
   openbox
-  # desktop integration checks
-  libglib2.0-bin xdg-utils
   # the manual page check
   groff-base
   # the completion test sources bash-completion's helpers
   bash-completion
-  # the Debian package's checks (hardening-check comes with devscripts),
-  # and the headless compositor its Wayland start runs in
-  lintian devscripts appstream libxml2-utils man-db weston
   # the README's screenshot (scripts/screenshot.sh)
   imagemagick
   # the Windows build: cross compiler, the Wine loader that runs its tests,

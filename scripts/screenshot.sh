@@ -72,7 +72,7 @@ else
 fi
 exe=$repo/build/windows-debug/gui_win32/dunra.exe
 if [ -f "$exe" ]; then
-  DUNRA_DISPLAY_FILE= bash "$repo/tests/win32_e2e_test.sh" "$repo/cmake/wine-run.sh" "$exe" \
+  DUNRA_DISPLAY_FILE= bash "$repo/tests/win32_e2e_test.sh" "$repo/tests/wine-run.sh" "$exe" \
     "$work/win32" >/dev/null
   /usr/bin/convert "$work/win32/dunra-96dpi.png" -strip "png:$shots/win32-window.png"
   echo "wrote docs/screenshots/win32-window.png"

@@ -12,8 +12,7 @@ for preset in debug asan; do
 done
 
 echo "=== package (the Debian package as shipped, and its test) ==="
-cmake --workflow --preset package >/dev/null
-ctest --preset package
+cmake --workflow --preset package
 
 # The Windows tests' wine server starts and stops with the run (the
 # wine_server fixture).

@@ -9,7 +9,7 @@
 # Then with the prefix's DPI at 144 the client area is 369 x 264 and the
 # buttons sit at their scaled places.
 # Usage: win32_e2e_test.sh WINE_RUN DUNRA_EXE [SCREENSHOT_FOLDER]
-#   WINE_RUN is cmake/wine-run.sh; with SCREENSHOT_FOLDER the window after
+#   WINE_RUN is tests/wine-run.sh; with SCREENSHOT_FOLDER the window after
 #   a compress is written there as dunra-96dpi.png and dunra-144dpi.png.
 set -euo pipefail
 wine_run=$(readlink -f "$1")

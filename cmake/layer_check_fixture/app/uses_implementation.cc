@@ -1,5 +1,5 @@
 // A POSIX implementation, a fake and a test helper in program logic.
 #include "app/form_behaviour.h"
 #include "platform/posix_file_system.h"
-#include "platform/fault_injecting_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/fault_injecting_file_system.h"
+#include "platform/testing/temp_folder_test_util.h"

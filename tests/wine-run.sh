@@ -4,6 +4,7 @@
 # is made on first use. ctest runs every Windows test program, and lists
 # its tests, through here.
 set -e
+. "$(dirname "$0")/wine_paths.sh"
 prefix=$1
 shift
 mkdir -p "$prefix/home"
@@ -25,14 +26,12 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # all; the fixture replaces it.
 case " $* " in
   *" --gtest_list_tests "*)
-    for server in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver /usr/bin/wineserver; do
-      # Status 2: a server of the prefix already runs.
-      [ -x "$server" ] && { "$server" -p30 </dev/null >/dev/null 2>&1 || true; break; }
-    done
+    # Status 2: a server of the prefix already runs.
+    if [ -n "$wine_server_program" ]; then
+      "$wine_server_program" -p30 </dev/null >/dev/null 2>&1 || true
+    fi
     ;;
 esac
-for loader in /usr/lib/wine/wine64 /usr/bin/wine64 /usr/bin/wine; do
-  [ -x "$loader" ] && exec "$loader" "$@"
-done
+[ -n "$wine_loader" ] && exec "$wine_loader" "$@"
 echo "wine-run.sh: no Wine loader found (install wine64)" >&2
 exit 127

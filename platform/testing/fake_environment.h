@@ -1,6 +1,6 @@
 // An Environment of given values, for tests.
-#ifndef DUNRA_PLATFORM_FAKE_ENVIRONMENT_H_
-#define DUNRA_PLATFORM_FAKE_ENVIRONMENT_H_
+#ifndef DUNRA_PLATFORM_TESTING_FAKE_ENVIRONMENT_H_
+#define DUNRA_PLATFORM_TESTING_FAKE_ENVIRONMENT_H_
 
 #include <map>
 #include <optional>
@@ -25,4 +25,4 @@ class FakeEnvironment : public Environment {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_ENVIRONMENT_H_
+#endif  // DUNRA_PLATFORM_TESTING_FAKE_ENVIRONMENT_H_

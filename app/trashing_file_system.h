@@ -3,8 +3,8 @@
 // content the name held is ever lost. The name holds a whole file, the
 // older or the new one, at every moment. A file of the same content is
 // simply replaced; everything else passes on unchanged.
-#ifndef DUNRA_PLATFORM_TRASHING_FILE_SYSTEM_H_
-#define DUNRA_PLATFORM_TRASHING_FILE_SYSTEM_H_
+#ifndef DUNRA_APP_TRASHING_FILE_SYSTEM_H_
+#define DUNRA_APP_TRASHING_FILE_SYSTEM_H_
 
 #include <set>
 #include <string>
@@ -41,4 +41,4 @@ class TrashingFileSystem : public ForwardingFileSystem {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_TRASHING_FILE_SYSTEM_H_
+#endif  // DUNRA_APP_TRASHING_FILE_SYSTEM_H_

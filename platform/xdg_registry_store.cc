@@ -1,4 +1,4 @@
-#include "platform/file_registry_store.h"
+#include "platform/xdg_registry_store.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -23,15 +23,15 @@ std::string DefaultRegistryFilePath(const Environment& env) {
   return data_home + "/dunra/registry.reg";
 }
 
-FileRegistryStore::FileRegistryStore(FileSystem& fs, std::string file_path)
+XdgRegistryStore::XdgRegistryStore(FileSystem& fs, std::string file_path)
     : fs_(fs), file_path_(std::move(file_path)) {}
 
-void FileRegistryStore::SetRootKey(RegistryRoot root) {
+void XdgRegistryStore::SetRootKey(RegistryRoot root) {
   root_ = root;
   current_key_.reset();
 }
 
-bool FileRegistryStore::OpenKey(const std::string& path, bool can_create) {
+bool XdgRegistryStore::OpenKey(const std::string& path, bool can_create) {
   const std::optional<std::string> full = ResolveKeyPath(root_, current_key_, path);
   current_key_.reset();
   if (!full) {
@@ -52,7 +52,7 @@ bool FileRegistryStore::OpenKey(const std::string& path, bool can_create) {
   return true;
 }
 
-void FileRegistryStore::WriteString(const std::string& name, const std::string& data) {
+void XdgRegistryStore::WriteString(const std::string& name, const std::string& data) {
   if (!current_key_) {
     // After a failed open, why the open failed.
     if (last_failure_.empty()) last_failure_ = "no key is open";
@@ -68,35 +68,35 @@ void FileRegistryStore::WriteString(const std::string& name, const std::string& 
   if (!Store(*file)) throw RegistryError(name, last_failure_);
 }
 
-void FileRegistryStore::CloseKey() { current_key_.reset(); }
+void XdgRegistryStore::CloseKey() { current_key_.reset(); }
 
-void FileRegistryStore::BeginChanges() {
+void XdgRegistryStore::BeginChanges() {
   holding_changes_ = true;
   edited_.reset();
 }
 
-void FileRegistryStore::CommitChanges() {
+void XdgRegistryStore::CommitChanges() {
   holding_changes_ = false;
   std::optional<RegFile> file = std::move(edited_);
   edited_.reset();
   if (file && !Save(*file)) throw RegistryError("", last_failure_);
 }
 
-void FileRegistryStore::DropChanges() {
+void XdgRegistryStore::DropChanges() {
   holding_changes_ = false;
   edited_.reset();
 }
 
-RegFile* FileRegistryStore::Edit() {
+RegFile* XdgRegistryStore::Edit() {
   if (!holding_changes_ || !edited_) edited_ = Load();
   return edited_ ? &*edited_ : nullptr;
 }
 
-bool FileRegistryStore::Store(const RegFile& file) {
+bool XdgRegistryStore::Store(const RegFile& file) {
   return holding_changes_ || Save(file);
 }
 
-void FileRegistryStore::RemoveLeftovers() {
+void XdgRegistryStore::RemoveLeftovers() {
   if (file_path_.empty()) return;
   const std::string folder = ExtractFilePath(file_path_);
   // Listed here: the file system's interface has no listing of its own.
@@ -108,7 +108,7 @@ void FileRegistryStore::RemoveLeftovers() {
   }
 }
 
-bool FileRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
+bool XdgRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
                                     const std::string& name, const std::string& data) {
   const std::optional<std::string> full = ResolveKeyPath(root, std::nullopt, path);
   if (!full) return false;
@@ -116,7 +116,7 @@ bool FileRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
   return file && file->GetString(*full, name) == data;
 }
 
-std::optional<RegFile> FileRegistryStore::Load() {
+std::optional<RegFile> XdgRegistryStore::Load() {
   if (file_path_.empty()) {
     last_failure_ = "no place for the registry file";
     return std::nullopt;
@@ -145,7 +145,7 @@ std::optional<RegFile> FileRegistryStore::Load() {
   }
 }
 
-bool FileRegistryStore::Save(const RegFile& file) {
+bool XdgRegistryStore::Save(const RegFile& file) {
   const std::string text = file.Format();
   // A value written again as it stands (every start after the first)
   // rewrites nothing, so leaves nothing a crash could strand.

@@ -1,4 +1,4 @@
-#include "platform/fake_registry_store.h"
+#include "platform/testing/fake_registry_store.h"
 
 namespace dunra {
 

@@ -1,4 +1,4 @@
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 #include <stdlib.h>
 

@@ -1,7 +1,7 @@
 // A RegistryStore in memory for tests: records every call, and refuses
 // the key opens and value writes a test names.
-#ifndef DUNRA_PLATFORM_FAKE_REGISTRY_STORE_H_
-#define DUNRA_PLATFORM_FAKE_REGISTRY_STORE_H_
+#ifndef DUNRA_PLATFORM_TESTING_FAKE_REGISTRY_STORE_H_
+#define DUNRA_PLATFORM_TESTING_FAKE_REGISTRY_STORE_H_
 
 #include <map>
 #include <optional>
@@ -39,4 +39,4 @@ class FakeRegistryStore : public RegistryStore {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_REGISTRY_STORE_H_
+#endif  // DUNRA_PLATFORM_TESTING_FAKE_REGISTRY_STORE_H_

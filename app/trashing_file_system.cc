@@ -1,4 +1,4 @@
-#include "platform/trashing_file_system.h"
+#include "app/trashing_file_system.h"
 
 #include <cerrno>
 #include <limits>

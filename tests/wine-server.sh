@@ -8,13 +8,11 @@
 # client, and a test program that starts meanwhile loses its connection.
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_paths.sh"
 mkdir -p "$1"
 prefix=$(cd "$1" && pwd)
 export WINEPREFIX="$prefix"
-server=
-for candidate in /usr/lib/wine/wineserver64 /usr/lib/wine/wineserver /usr/bin/wineserver; do
-  if [ -x "$candidate" ]; then server=$candidate; break; fi
-done
+server=$wine_server_program
 if [ -z "$server" ]; then
   echo "wine-server.sh: no wineserver found (install wine64)" >&2
   exit 127

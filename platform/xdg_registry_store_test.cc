@@ -1,31 +1,31 @@
-#include "platform/file_registry_store.h"
+#include "platform/xdg_registry_store.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <sys/stat.h>
 
-#include "platform/fake_environment.h"
-#include "platform/fault_injecting_file_system.h"
+#include "platform/testing/fake_environment.h"
+#include "platform/testing/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
 namespace {
 
 std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-class FileRegistryStoreTest : public ::testing::Test {
+class XdgRegistryStoreTest : public ::testing::Test {
  protected:
   std::string FileText() { return Text(dir_.Read("dunra/registry.reg")); }
 
   TempFolder dir_;
   PosixFileSystem real_;
   FaultInjectingFileSystem fs_{real_};
-  FileRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
+  XdgRegistryStore store_{fs_, dir_ / "dunra/registry.reg"};
 };
 
-TEST_F(FileRegistryStoreTest, CreatesFolderFileKeysAndValues) {
+TEST_F(XdgRegistryStoreTest, CreatesFolderFileKeysAndValues) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   ASSERT_TRUE(store_.OpenKey("\\.dun", true));
   store_.WriteString("", "DUN_auto_file");
@@ -43,7 +43,7 @@ TEST_F(FileRegistryStoreTest, CreatesFolderFileKeysAndValues) {
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"dunra"});
 }
 
-TEST_F(FileRegistryStoreTest, OpensWithoutCreatingAndRelativeToTheCurrentKey) {
+TEST_F(XdgRegistryStoreTest, OpensWithoutCreatingAndRelativeToTheCurrentKey) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   EXPECT_FALSE(store_.OpenKey("\\a", false));
   EXPECT_FALSE(fs_.Exists(store_.file_path()));
@@ -57,7 +57,7 @@ TEST_F(FileRegistryStoreTest, OpensWithoutCreatingAndRelativeToTheCurrentKey) {
   EXPECT_EQ(file.GetString("HKEY_CLASSES_ROOT\\a\\b", "w"), "2");
 }
 
-TEST_F(FileRegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
+TEST_F(XdgRegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   ASSERT_TRUE(store_.OpenKey("\\first", true));
   store_.WriteString("", "kept");
@@ -69,7 +69,7 @@ TEST_F(FileRegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
   EXPECT_EQ(FileText(), before);
 }
 
-TEST_F(FileRegistryStoreTest, WritingWithoutAnOpenKeyIsRefusedNamingTheValue) {
+TEST_F(XdgRegistryStoreTest, WritingWithoutAnOpenKeyIsRefusedNamingTheValue) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   try {
     store_.WriteString("", "x");
@@ -79,7 +79,7 @@ TEST_F(FileRegistryStoreTest, WritingWithoutAnOpenKeyIsRefusedNamingTheValue) {
   }
 }
 
-TEST_F(FileRegistryStoreTest, AnUnparseableFileIsAFailureAndStaysUntouched) {
+TEST_F(XdgRegistryStoreTest, AnUnparseableFileIsAFailureAndStaysUntouched) {
   const std::string garbage = "not an export\n[HKEY_CLASSES_ROOT\\.dun]\n";
   ASSERT_EQ(::mkdir((dir_ / "dunra").c_str(), 0700), 0);
   dir_.Write("dunra/registry.reg", garbage);
@@ -90,7 +90,7 @@ TEST_F(FileRegistryStoreTest, AnUnparseableFileIsAFailureAndStaysUntouched) {
   EXPECT_EQ(FileText(), garbage);
 }
 
-TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile) {
+TEST_F(XdgRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   ASSERT_TRUE(store_.OpenKey("\\.dun", true));
   store_.WriteString("", "old");
@@ -119,7 +119,7 @@ TEST_F(FileRegistryStoreTest, AStoreThatCannotBeWrittenRefusesAndKeepsTheOldFile
 // Every start writes the same values again; only a change is written, so
 // that a registered store is not rewritten (nor left half-renamed by a
 // crash) at each start.
-TEST_F(FileRegistryStoreTest, AValueWrittenAsItStandsRewritesNothing) {
+TEST_F(XdgRegistryStoreTest, AValueWrittenAsItStandsRewritesNothing) {
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   ASSERT_TRUE(store_.OpenKey("\\.dun", true));
   store_.WriteString("", "DUN_auto_file");
@@ -132,7 +132,7 @@ TEST_F(FileRegistryStoreTest, AValueWrittenAsItStandsRewritesNothing) {
   EXPECT_NE(FileText().find("@=\"changed\""), std::string::npos) << FileText();
 }
 
-TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {
+TEST_F(XdgRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) {
   // The user keeps the store elsewhere, private, behind a relative link.
   ASSERT_EQ(::mkdir((dir_ / "dunra").c_str(), 0700), 0);
   ASSERT_EQ(::mkdir((dir_ / "kept").c_str(), 0700), 0);
@@ -151,7 +151,7 @@ TEST_F(FileRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink)
             std::string::npos);
 }
 
-TEST_F(FileRegistryStoreTest, AFolderInTheWayOfTheStoreIsAFailure) {
+TEST_F(XdgRegistryStoreTest, AFolderInTheWayOfTheStoreIsAFailure) {
   dir_.Write("dunra", "a file where the folder belongs");
   store_.SetRootKey(RegistryRoot::kClassesRoot);
   EXPECT_FALSE(store_.OpenKey("\\.dun", true));

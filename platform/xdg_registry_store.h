@@ -5,8 +5,8 @@
 // that a crash never leaves half a file and keys and values written by
 // others stay as they are. A file that cannot be read or parsed is never
 // overwritten: opening a key then fails, and so does the write after it.
-#ifndef DUNRA_PLATFORM_FILE_REGISTRY_STORE_H_
-#define DUNRA_PLATFORM_FILE_REGISTRY_STORE_H_
+#ifndef DUNRA_PLATFORM_XDG_REGISTRY_STORE_H_
+#define DUNRA_PLATFORM_XDG_REGISTRY_STORE_H_
 
 #include <optional>
 #include <string>
@@ -22,9 +22,9 @@ namespace dunra {
 // there is no home folder.
 std::string DefaultRegistryFilePath(const Environment& env = Environment::Default());
 
-class FileRegistryStore : public RegistryStore {
+class XdgRegistryStore : public RegistryStore {
  public:
-  FileRegistryStore(FileSystem& fs, std::string file_path);
+  XdgRegistryStore(FileSystem& fs, std::string file_path);
 
   void SetRootKey(RegistryRoot root) override;
   bool OpenKey(const std::string& path, bool can_create) override;
@@ -67,4 +67,4 @@ class FileRegistryStore : public RegistryStore {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FILE_REGISTRY_STORE_H_
+#endif  // DUNRA_PLATFORM_XDG_REGISTRY_STORE_H_

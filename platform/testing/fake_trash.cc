@@ -1,4 +1,4 @@
-#include "platform/fake_trash.h"
+#include "platform/testing/fake_trash.h"
 
 #include <cstdio>
 

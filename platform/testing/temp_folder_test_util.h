@@ -1,7 +1,7 @@
 // A fresh folder under the system's temporary folder for one test,
 // removed with everything in it when the test ends.
-#ifndef DUNRA_PLATFORM_TEMP_FOLDER_TEST_UTIL_H_
-#define DUNRA_PLATFORM_TEMP_FOLDER_TEST_UTIL_H_
+#ifndef DUNRA_PLATFORM_TESTING_TEMP_FOLDER_TEST_UTIL_H_
+#define DUNRA_PLATFORM_TESTING_TEMP_FOLDER_TEST_UTIL_H_
 
 #include <cstdint>
 #include <filesystem>
@@ -42,4 +42,4 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_TEMP_FOLDER_TEST_UTIL_H_
+#endif  // DUNRA_PLATFORM_TESTING_TEMP_FOLDER_TEST_UTIL_H_

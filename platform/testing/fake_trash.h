@@ -1,13 +1,13 @@
 // A Trash for tests: moves trashed files into a folder of the test's own,
 // remembers what it trashed, and refuses on demand.
-#ifndef DUNRA_PLATFORM_FAKE_TRASH_H_
-#define DUNRA_PLATFORM_FAKE_TRASH_H_
+#ifndef DUNRA_PLATFORM_TESTING_FAKE_TRASH_H_
+#define DUNRA_PLATFORM_TESTING_FAKE_TRASH_H_
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 #include "platform/trash.h"
 
 namespace dunra {
@@ -34,4 +34,4 @@ class FakeTrash : public Trash {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_TRASH_H_
+#endif  // DUNRA_PLATFORM_TESTING_FAKE_TRASH_H_

@@ -1,8 +1,8 @@
 // What every FileSystem does, whatever system it runs on: a typed test
 // suite that each implementation's test instantiates over a real
 // temporary folder.
-#ifndef DUNRA_PLATFORM_FILE_SYSTEM_CONTRACT_TEST_H_
-#define DUNRA_PLATFORM_FILE_SYSTEM_CONTRACT_TEST_H_
+#ifndef DUNRA_PLATFORM_TESTING_FILE_SYSTEM_CONTRACT_TEST_H_
+#define DUNRA_PLATFORM_TESTING_FILE_SYSTEM_CONTRACT_TEST_H_
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/temp_folder_test_util.h"
+#include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra::file_system_testing {
 
@@ -118,4 +118,4 @@ REGISTER_TYPED_TEST_SUITE_P(FileSystemContractTest, ReadsWholeFilesUpToTheLimit,
 
 }  // namespace dunra::file_system_testing
 
-#endif  // DUNRA_PLATFORM_FILE_SYSTEM_CONTRACT_TEST_H_
+#endif  // DUNRA_PLATFORM_TESTING_FILE_SYSTEM_CONTRACT_TEST_H_

@@ -1,8 +1,8 @@
 // A FileSystem for tests over a real one (normally a PosixFileSystem
 // over a temporary folder): fails a chosen step on demand, as a full
 // disk, a failing device or a busy name would.
-#ifndef DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
-#define DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
+#ifndef DUNRA_PLATFORM_TESTING_FAULT_INJECTING_FILE_SYSTEM_H_
+#define DUNRA_PLATFORM_TESTING_FAULT_INJECTING_FILE_SYSTEM_H_
 
 #include <array>
 #include <cerrno>
@@ -96,4 +96,4 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAULT_INJECTING_FILE_SYSTEM_H_
+#endif  // DUNRA_PLATFORM_TESTING_FAULT_INJECTING_FILE_SYSTEM_H_

@@ -1,4 +1,4 @@
-#include "platform/fake_directory_lookup.h"
+#include "platform/testing/fake_directory_lookup.h"
 
 #include <fnmatch.h>
 #include <strings.h>

@@ -1,7 +1,7 @@
 // Reading the registry back in tests, as the system holds it, and a
 // process in which the machine-wide half refuses every write.
-#ifndef DUNRA_PLATFORM_WIN32_REGISTRY_TEST_UTIL_H_
-#define DUNRA_PLATFORM_WIN32_REGISTRY_TEST_UTIL_H_
+#ifndef DUNRA_PLATFORM_TESTING_WIN32_REGISTRY_TEST_UTIL_H_
+#define DUNRA_PLATFORM_TESTING_WIN32_REGISTRY_TEST_UTIL_H_
 
 #include <windows.h>
 
@@ -91,4 +91,4 @@ class MachineWideWritesRefused {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_WIN32_REGISTRY_TEST_UTIL_H_
+#endif  // DUNRA_PLATFORM_TESTING_WIN32_REGISTRY_TEST_UTIL_H_

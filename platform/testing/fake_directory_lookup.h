@@ -1,7 +1,7 @@
 // A DirectoryLookup over an in-memory tree, for tests: it can play a
 // case-insensitive medium, which the machine running the tests may not have.
-#ifndef DUNRA_PLATFORM_FAKE_DIRECTORY_LOOKUP_H_
-#define DUNRA_PLATFORM_FAKE_DIRECTORY_LOOKUP_H_
+#ifndef DUNRA_PLATFORM_TESTING_FAKE_DIRECTORY_LOOKUP_H_
+#define DUNRA_PLATFORM_TESTING_FAKE_DIRECTORY_LOOKUP_H_
 
 #include <optional>
 #include <string>
@@ -40,4 +40,4 @@ class FakeDirectoryLookup : public DirectoryLookup {
 
 }  // namespace dunra
 
-#endif  // DUNRA_PLATFORM_FAKE_DIRECTORY_LOOKUP_H_
+#endif  // DUNRA_PLATFORM_TESTING_FAKE_DIRECTORY_LOOKUP_H_
