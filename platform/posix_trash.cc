@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/file_name.h"
+#include "platform/posix_trash_notes.h"
 #include "platform/safe_write.h"
 #include "platform/xdg_dirs.h"
 
@@ -179,6 +180,7 @@ TrashedFile PosixTrash::Place(const std::string& trash, const std::string& path,
                               const std::string& noted_path, bool copy) {
   MakeFolders(fs_, trash + "/files");
   MakeFolders(fs_, trash + "/info");
+  RemoveAbandonedTrashNotes(trash, std::time(nullptr));
   std::optional<FileContent> content;
   if (copy) content = fs_.ReadFileContent(path, kMaxCopiedSize);
   const std::string info_text = TrashInfoText(noted_path, std::time(nullptr));

@@ -3,7 +3,8 @@
 // system (an administrator's sticky $topdir/.Trash/$uid, else
 // $topdir/.Trash-$uid), else the home trash by a copy. Each trashed file
 // gets a unique name in files/ and a note info/<name>.trashinfo with its
-// former path and the time it was trashed.
+// former path and the time it was trashed. Trashing into a trash first
+// clears its abandoned notes (posix_trash_notes.h).
 #ifndef DUNRA_PLATFORM_POSIX_TRASH_H_
 #define DUNRA_PLATFORM_POSIX_TRASH_H_
 

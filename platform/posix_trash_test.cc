@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
 #include "platform/testing/fault_injecting_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/posix_trash_notes.h"
 #include "platform/testing/temp_folder_test_util.h"
 
 namespace dunra {
@@ -120,6 +123,97 @@ class OtherFileSystemTrash : public PosixTrash {
  private:
   std::string top_;
 };
+
+// Sets a file's (or a link's own) modification time to age seconds ago.
+void MakeOld(const std::string& path, std::time_t age) {
+  const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A crash between a note and its file leaves the note alone in info/;
+// the next trashing into that trash removes it once it is old enough
+// that no other program can still be moving its file in. Nothing else
+// in the trash is touched, and no link is followed.
+TEST_F(PosixTrashTest, TrashingRemovesOnlyOldNotesWhoseFileNeverArrived) {
+  const std::time_t old = kAbandonedNoteAge + 60;
+  enum class File { kNone, kPlain, kDanglingLink, kFolder };
+  struct Note {
+    std::string name;  // in info/
+    File file;         // at files/<name without .trashinfo>
+    std::time_t age;
+    bool note_is_link;
+    bool removed;
+  };
+  const Note notes[] = {
+      {"gone.trashinfo", File::kNone, old, false, true},
+      {"gone 100%.txt.2.trashinfo", File::kNone, old, false, true},
+      {"young.trashinfo", File::kNone, 10 * 60, false, false},
+      {"here.trashinfo", File::kPlain, old, false, false},
+      {"dangling.trashinfo", File::kDanglingLink, old, false, false},
+      {"folder.trashinfo", File::kFolder, old, false, false},
+      {"no-note", File::kNone, old, false, false},
+      {"linked.trashinfo", File::kNone, old, true, false},
+  };
+  struct Layout {
+    const char* name;
+    std::string trash;  // below dir_
+    bool on_other_file_system;
+    bool info_is_link;  // to elsewhere/, which must stay as it was
+  };
+  const Layout layouts[] = {
+      {"home trash", "data/Trash", false, false},
+      {"another file system's trash", "mnt/.Trash-" + std::to_string(::getuid()), true, false},
+      {"info/ a link", "data/Trash", false, true},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    for (const char* folder : {"data", "mnt", "elsewhere"}) {
+      std::filesystem::remove_all(dir_ / folder);
+    }
+    const std::string trash = dir_ / layout.trash;
+    std::filesystem::create_directories(trash + "/files");
+    std::filesystem::create_directories(dir_ / "elsewhere");
+    if (layout.info_is_link) {
+      std::filesystem::create_directory_symlink(dir_ / "elsewhere", trash + "/info");
+    } else {
+      std::filesystem::create_directories(trash + "/info");
+    }
+    for (const Note& note : notes) {
+      const std::string info = trash + "/info/" + note.name;
+      if (note.note_is_link) {
+        WriteWholeFile(dir_ / "elsewhere/target", "not a note");
+        std::filesystem::create_symlink(dir_ / "elsewhere/target", info);
+      } else {
+        WriteWholeFile(info, "[Trash Info]\n");
+      }
+      MakeOld(info, note.age);
+      const std::string file = trash + "/files/" + note.name.substr(0, note.name.rfind('.'));
+      if (note.file == File::kPlain) WriteWholeFile(file, "trashed");
+      if (note.file == File::kDanglingLink) std::filesystem::create_symlink(dir_ / "nowhere", file);
+      if (note.file == File::kFolder) std::filesystem::create_directory(file);
+    }
+    WriteWholeFile(trash + "/files/a file without its note", "kept");
+    std::filesystem::create_directories(dir_ / "mnt/sub");
+    dir_.Write("mnt/sub/a.txt", "trashed now");
+    OtherFileSystemTrash other(fs_, dir_ / "data/Trash", dir_ / "mnt");
+    PosixTrash& trash_used = layout.on_other_file_system ? other : trash_;
+
+    const TrashedFile trashed = trash_used.MoveToTrash(dir_ / "mnt/sub/a.txt");
+    EXPECT_EQ(trashed.trashed_path, trash + "/files/a.txt");
+    EXPECT_TRUE(std::filesystem::exists(trashed.info_path));
+    for (const Note& note : notes) {
+      EXPECT_EQ(std::filesystem::is_symlink(trash + "/info/" + note.name) ||
+                    std::filesystem::exists(trash + "/info/" + note.name),
+                !(note.removed && !layout.info_is_link))
+          << note.name;
+    }
+    EXPECT_EQ(ReadWholeFile(dir_ / "elsewhere/target"), "not a note");
+    EXPECT_EQ(ReadWholeFile(trash + "/files/a file without its note"), "kept");
+    EXPECT_EQ(ReadWholeFile(trash + "/files/here"), "trashed");
+    EXPECT_TRUE(std::filesystem::is_symlink(trash + "/files/dangling"));
+    EXPECT_TRUE(std::filesystem::is_directory(trash + "/files/folder"));
+  }
+}
 
 // Another file system's trash: an administrator's sticky .Trash/$uid, else
 // the user's .Trash-$uid, else the home trash by a copy.
