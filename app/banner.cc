@@ -40,19 +40,19 @@ const std::array<std::string_view, 18> extractFrames = {
 };
 
 const std::array<std::string_view, 67> idleFrames = {
-    "   D",                  // 0: spell the name
+    "   D",  // 0: spell the name
     "   D  U",
     "   D  U  N",
     "   D  U  N  R",
     "   D  U  N  R  A",
-    "   D  U  N  R  A",      // 5: hold
-    "      U  N  R  A",      // 6: wipe from the left
+    "   D  U  N  R  A",  // 5: hold
+    "      U  N  R  A",  // 6: wipe from the left
     "         N  R  A",
     "            R  A",
     "               A",
-    "",                      // 10
+    "",  // 10
     "",
-    "A",                     // 12: slide in at the left, out at the right
+    "A",  // 12: slide in at the left, out at the right
     "NRA",
     "DUNRA",
     "  DUNRA",
@@ -60,27 +60,27 @@ const std::array<std::string_view, 67> idleFrames = {
     "      DUNRA",
     "        DUNRA",
     "          DUNRA",
-    "            DUNRA",     // 20
+    "            DUNRA",  // 20
     "              DUNRA",
     "                DUN",
     "                  D",
     "",
-    "   D  U  N  R  A",      // 25: flash three times
+    "   D  U  N  R  A",  // 25: flash three times
     "   D  U  N  R  A",
     "",
     "",
     "   D  U  N  R  A",
-    "   D  U  N  R  A",      // 30
+    "   D  U  N  R  A",  // 30
     "",
     "",
     "   D  U  N  R  A",
     "   D  U  N  R  A",
     "",
     "",
-    "         N",            // 37: grow from the middle, spread, shrink
+    "         N",  // 37: grow from the middle, spread, shrink
     "      U  N  R",
     "   D  U  N  R  A",
-    "   D  U  N  R  A",      // 40
+    "   D  U  N  R  A",  // 40
     " D   U   N   R   A",
     "    U    N    R",
     "  U      N     R",
@@ -89,8 +89,8 @@ const std::array<std::string_view, 67> idleFrames = {
     "         N",
     "",
     "",
-    "                  D",   // 49: slide in at the right, out at the left
-    "                DUN",   // 50
+    "                  D",  // 49: slide in at the right, out at the left
+    "                DUN",  // 50
     "              DUNRA",
     "            DUNRA",
     "          DUNRA",
@@ -100,7 +100,7 @@ const std::array<std::string_view, 67> idleFrames = {
     "  DUNRA",
     "DUNRA",
     "NRA",
-    "A",                     // 60
+    "A",  // 60
     "",
     "",
     "",
@@ -115,8 +115,8 @@ namespace {
 // An index outside the table (no writer sets one) ends the sequence rather
 // than reading past it.
 template <size_t N>
-bool ShowAndAdvance(const std::array<std::string_view, N>& frames,
-                    int32_t& index, const BannerTextSetter& set_text) {
+bool ShowAndAdvance(const std::array<std::string_view, N>& frames, int32_t& index,
+                    const BannerTextSetter& set_text) {
   if (index < 0 || index >= static_cast<int32_t>(N) - 1) return true;
   set_text(frames[index]);
   ++index;

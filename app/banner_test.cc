@@ -55,13 +55,12 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
 }
 
 template <size_t N>
-std::vector<std::string> Frames(const std::array<std::string_view, N>& table,
-                                int first, int last) {
+std::vector<std::string> Frames(const std::array<std::string_view, N>& table, int first, int last) {
   return {table.begin() + first, table.begin() + last + 1};
 }
 
-void ExpectState(const AnimationState& s, int32_t compress, int32_t extract,
-                 int32_t idle, int32_t delay) {
+void ExpectState(const AnimationState& s, int32_t compress, int32_t extract, int32_t idle,
+                 int32_t delay) {
   EXPECT_EQ(s.compressFrame, compress);
   EXPECT_EQ(s.extractFrame, extract);
   EXPECT_EQ(s.idleFrame, idle);
@@ -73,10 +72,9 @@ TEST(BannerFramesTest, TablesHaveTheListedLengthsAndOneEndMark) {
   const std::vector<size_t> extract = {0,  2,  4,  6,  9,  11, 13, 15, 15,
                                        15, 17, 19, 19, 19, 19, 19, 0,  1};
   const std::vector<size_t> idle = {
-      4,  7,  10, 13, 16, 16, 16, 16, 16, 16, 0,  0,  1,  3,  5,  7,  9,
-      11, 13, 15, 17, 19, 19, 19, 0,  16, 16, 0,  0,  16, 16, 0,  0,  16,
-      16, 0,  0,  10, 13, 16, 16, 18, 15, 16, 17, 10, 10, 0,  0,  19, 19,
-      19, 17, 15, 13, 11, 9,  7,  5,  3,  1,  0,  0,  0,  0,  0,  1};
+      4,  7, 10, 13, 16, 16, 16, 16, 16, 16, 0,  0,  1, 3, 5,  7,  9,  11, 13, 15, 17, 19, 19,
+      19, 0, 16, 16, 0,  0,  16, 16, 0,  0,  16, 16, 0, 0, 10, 13, 16, 16, 18, 15, 16, 17, 10,
+      10, 0, 0,  19, 19, 19, 17, 15, 13, 11, 9,  7,  5, 3, 1,  0,  0,  0,  0,  0,  1};
   auto check = [](auto& table, const std::vector<size_t>& lengths, const char* name) {
     SCOPED_TRACE(name);
     ASSERT_EQ(table.size(), lengths.size());
@@ -99,10 +97,10 @@ TEST_F(BannerTest, AfterCompressTypesTheWordPausesSevenTicksAndRestartsIdle) {
   state_.idleFrame = 40;  // somewhere in the idle cycle
   CompressCompletes();
   const auto expected = Concat({
-      {"    C", "    CO", "    COM", "    COMP", "    COMPR", "    COMPRE",
-       "    COMPRES", "    COMPRESS", "    COMPRESSE", kCompressed, kCompressed},
+      {"    C", "    CO", "    COM", "    COMP", "    COMPR", "    COMPRE", "    COMPRES",
+       "    COMPRESS", "    COMPRESSE", kCompressed, kCompressed},
       Repeat(kCompressed, 7),  // ticks 12 to 18: the pause
-      {"   D", "   D  U"},       // ticks 19, 20
+      {"   D", "   D  U"},     // ticks 19, 20
   });
   const auto shown = Run(11);
   ExpectState(state_, 0, 0, 0, 7);
@@ -116,12 +114,12 @@ TEST_F(BannerTest, AfterCompressTypesTheWordPausesSevenTicksAndRestartsIdle) {
 TEST_F(BannerTest, AfterExtractSlidesTheWordEndsBlankAndPausesThreeTicks) {
   ExtractCompletes();
   const auto expected = Concat({
-      {"ED", "CTED", "RACTED", "EXTRACTED", "  EXTRACTED", "    EXTRACTED",
-       "      EXTRACTED", "      EXTRACTED", "      EXTRACTED", "        EXTRACTED",
-       "          EXTRACTED", "            EXTRACT", "              EXTRA",
-       "                EXT", "                  T", ""},
+      {"ED", "CTED", "RACTED", "EXTRACTED", "  EXTRACTED", "    EXTRACTED", "      EXTRACTED",
+       "      EXTRACTED", "      EXTRACTED", "        EXTRACTED", "          EXTRACTED",
+       "            EXTRACT", "              EXTRA", "                EXT", "                  T",
+       ""},
       Repeat("", 3),  // ticks 17 to 19
-      {"   D"},        // tick 20
+      {"   D"},       // tick 20
   });
   const auto shown = Run(16);
   ExpectState(state_, 0, 0, 0, 3);
@@ -163,10 +161,8 @@ TEST_F(BannerTest, ExtractDuringCompressFollowsItWithItsOwnPause) {
   ExtractCompletes();
   EXPECT_EQ(state_.compressFrame, 4);
   const auto shown = Run(8 + 16 + 3 + 1);
-  const auto expected = Concat({Frames(compressFrames, 4, 11),
-                                Frames(extractFrames, 1, 16),
-                                Repeat("", 3),
-                                {"   D"}});
+  const auto expected = Concat(
+      {Frames(compressFrames, 4, 11), Frames(extractFrames, 1, 16), Repeat("", 3), {"   D"}});
   EXPECT_EQ(shown, expected);
 }
 
@@ -176,9 +172,7 @@ TEST_F(BannerTest, MouseMoveDuringSequenceShowsUntilNextTickAndSetsPauseToFive) 
   MouseMovesOverLeftIcon();
   EXPECT_EQ(text_, kQuestionMarks);
   const auto shown = Run(7 + 5 + 1);
-  const auto expected = Concat({Frames(compressFrames, 5, 11),
-                                Repeat(kCompressed, 5),
-                                {"   D"}});
+  const auto expected = Concat({Frames(compressFrames, 5, 11), Repeat(kCompressed, 5), {"   D"}});
   EXPECT_EQ(shown, expected);
 }
 

@@ -11,8 +11,7 @@ std::vector<std::string> ProgramArguments(int argc, const char* const* argv) {
 }
 
 std::vector<std::string> StartArguments(const std::vector<std::string>& given,
-                                        const std::vector<std::string>& left,
-                                        FileSystem& fs) {
+                                        const std::vector<std::string>& left, FileSystem& fs) {
   if (given.size() == 1 && given != left && fs.Exists(given.front())) return given;
   return left;
 }

@@ -19,8 +19,7 @@ std::vector<std::string> ProgramArguments(int argc, const char* const* argv);
 // before the toolkit edits argv) that names an existing file counts
 // whatever the toolkit made of it: a file may be named "-reverse".
 std::vector<std::string> StartArguments(const std::vector<std::string>& given,
-                                        const std::vector<std::string>& left,
-                                        FileSystem& fs);
+                                        const std::vector<std::string>& left, FileSystem& fs);
 
 // The path to dispatch at start: only when there is exactly one argument.
 std::optional<std::string> SingleArgument(const std::vector<std::string>& arguments);

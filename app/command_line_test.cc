@@ -26,8 +26,7 @@ TEST(CommandLineTest, OnlyExactlyOneArgumentIsDispatched) {
       {{"dunra", ""}, std::nullopt},
   };
   for (const Case& c : cases) {
-    const auto arguments =
-        ProgramArguments(static_cast<int>(c.argv.size()), c.argv.data());
+    const auto arguments = ProgramArguments(static_cast<int>(c.argv.size()), c.argv.data());
     EXPECT_EQ(SingleArgument(arguments), c.dispatched) << c.argv.size();
   }
 }
@@ -46,8 +45,7 @@ TEST(CommandLineTest, ALoneArgumentNamingAFileCountsWhateverTheToolkitTookOut) {
   // Not a file: the toolkit's option it was.
   EXPECT_EQ(StartArguments({dir / "-style"}, {}, fs), Arguments{});
   // More than one argument: what the toolkit left decides.
-  EXPECT_EQ(StartArguments({"-style", "Fusion", "x.txt"}, {"x.txt"}, fs),
-            Arguments{"x.txt"});
+  EXPECT_EQ(StartArguments({"-style", "Fusion", "x.txt"}, {"x.txt"}, fs), Arguments{"x.txt"});
 }
 
 }  // namespace

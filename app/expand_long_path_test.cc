@@ -15,8 +15,7 @@ namespace {
 TEST(ExpandLongPathTest, RealFolders) {
   TempFolder folder;
   ASSERT_EQ(mkdir((folder / "Data").c_str(), 0700), 0);
-  for (const char* name : {"Data/report.txt", "Data/a?.txt", "Data/ab.txt",
-                           "Data/*"}) {
+  for (const char* name : {"Data/report.txt", "Data/a?.txt", "Data/ab.txt", "Data/*"}) {
     folder.Write(name, "x");
   }
   PosixDirectoryLookup lookup;
@@ -50,15 +49,13 @@ TEST(ExpandLongPathTest, StoredSpellingOnACaseInsensitiveMedium) {
   lookup.Add("/media/usb/Data/notes.txt");
   EXPECT_EQ(ExpandLongPath("/MEDIA/usb/DATA/report 1998.TXT", lookup),
             "/media/usb/Data/Report 1998.txt");
-  EXPECT_EQ(ExpandLongPath("/media/usb/data/N*", lookup),
-            "/media/usb/Data/notes.txt");
+  EXPECT_EQ(ExpandLongPath("/media/usb/data/N*", lookup), "/media/usb/Data/notes.txt");
   EXPECT_EQ(ExpandLongPath("/media/USB/gone/REPORT 1998.TXT", lookup),
             "/media/USB/gone/REPORT 1998.TXT");
   // The loop stops at the first failed lookup: here the empty prefix.
   lookup.looked_up.clear();
   ExpandLongPath("/media/usb", lookup);
-  EXPECT_EQ(lookup.looked_up,
-            (std::vector<std::string>{"/media/usb", "/media", ""}));
+  EXPECT_EQ(lookup.looked_up, (std::vector<std::string>{"/media/usb", "/media", ""}));
 }
 
 // A relative argument keeps naming the file in the current folder, never
@@ -67,8 +64,7 @@ TEST(ExpandLongPathTest, RelativePathIsMadeAbsolute) {
   FakeDirectoryLookup lookup(/*case_insensitive=*/true);
   lookup.Add("/home/ann/Data/Report 1998.txt");
   lookup.SetCurrentFolder("/home/ann");
-  EXPECT_EQ(ExpandLongPath("data/REPORT 1998.txt", lookup),
-            "/home/ann/Data/Report 1998.txt");
+  EXPECT_EQ(ExpandLongPath("data/REPORT 1998.txt", lookup), "/home/ann/Data/Report 1998.txt");
   EXPECT_EQ(ExpandLongPath("missing.txt", lookup), "/home/ann/missing.txt");
   lookup.SetCurrentFolder("/");
   EXPECT_EQ(ExpandLongPath("home", lookup), "/home");

@@ -19,10 +19,8 @@ class FakeMessageBox : public MessageBoxService {
     bool window_visible = false;  // what is_window_visible said at the box
   };
 
-  int MessageBox(const std::string& text, const std::string& caption,
-                 unsigned flags) override {
-    shown.push_back(
-        {text, caption, flags, is_window_visible ? is_window_visible() : false});
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override {
+    shown.push_back({text, caption, flags, is_window_visible ? is_window_visible() : false});
     return answer;
   }
 

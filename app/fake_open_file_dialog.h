@@ -20,8 +20,7 @@ class FakeOpenDialog : public OpenFileDialog {
   std::vector<Use> uses;
 
  protected:
-  std::optional<std::string> Show(const std::string& title,
-                                  const std::string& file_name) override {
+  std::optional<std::string> Show(const std::string& title, const std::string& file_name) override {
     uses.push_back({title, file_name});
     return answer;
   }

@@ -38,9 +38,8 @@ std::string CurrentReason() {
 
 }  // namespace
 
-FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo,
-                           MessageBoxService& box, CommandAnimation& animation,
-                           Trash& trash, std::ostream* diagnostics)
+FileCommands::FileCommands(FileSystem& fs, ReportMemo& memo, MessageBoxService& box,
+                           CommandAnimation& animation, Trash& trash, std::ostream* diagnostics)
     : fs_(fs),
       trash_(trash),
       memo_(memo),

@@ -27,8 +27,7 @@ class FileCommands {
   // diagnostics (the terminal, or null) is told why each command failed:
   // the box says only that it did.
   FileCommands(FileSystem& fs, ReportMemo& memo, MessageBoxService& box,
-               CommandAnimation& animation, Trash& trash,
-               std::ostream* diagnostics = nullptr);
+               CommandAnimation& animation, Trash& trash, std::ostream* diagnostics = nullptr);
 
   // Compresses path to its ".dun" name beside it; on success the memo
   // shows the compress report, then compressFrame = 1 and idleDelay = 7.

@@ -32,17 +32,15 @@ namespace {
 using namespace test_util;
 using std::string_literals::operator""s;
 
-const std::vector<uint8_t> kNotes =
-    Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
+const std::vector<uint8_t> kNotes = Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
 
-std::vector<uint8_t> Compressed(const std::string& content,
-                                const std::string& ext) {
+std::vector<uint8_t> Compressed(const std::string& content, const std::string& ext) {
   return EncodeFile(BytesOf(content), Ext(ext));
 }
 
 bool operator==(const CommandAnimation& a, const CommandAnimation& b) {
-  return a.compressFrame == b.compressFrame &&
-         a.extractFrame == b.extractFrame && a.idleDelay == b.idleDelay;
+  return a.compressFrame == b.compressFrame && a.extractFrame == b.extractFrame &&
+         a.idleDelay == b.idleDelay;
 }
 
 class FileCommandsTest : public ::testing::Test {
@@ -59,19 +57,17 @@ class FileCommandsTest : public ::testing::Test {
   std::map<std::string, std::vector<uint8_t>> Snapshot() const {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const std::string& name : dir_.Names()) {
-      files[name] = std::filesystem::is_regular_file(dir_ / name)
-                        ? dir_.Read(name)
-                        : BytesOf("<not a regular file>");
+      files[name] = std::filesystem::is_regular_file(dir_ / name) ? dir_.Read(name)
+                                                                  : BytesOf("<not a regular file>");
     }
     return files;
   }
 
-  void ExpectSuccess(const std::string& report, int compress_frame,
-                     int extract_frame, int idle_delay) {
+  void ExpectSuccess(const std::string& report, int compress_frame, int extract_frame,
+                     int idle_delay) {
     EXPECT_TRUE(box_.shown.empty()) << box_.shown[0].text;
     EXPECT_EQ(memo_.text, report);
-    EXPECT_TRUE(animation_ == (CommandAnimation{compress_frame, extract_frame,
-                                                idle_delay}));
+    EXPECT_TRUE(animation_ == (CommandAnimation{compress_frame, extract_frame, idle_delay}));
   }
 
   void ExpectFailureBox(const std::string& text) {
@@ -99,9 +95,8 @@ TEST_F(FileCommandsTest, CompressWritesTheWorkedExampleAndReportsIt) {
   commands_.Compress(dir_ / "a.txt");
   EXPECT_EQ(dir_.Read("a.dun"), kNotes);
   EXPECT_EQ(dir_.Read("a.txt"), BytesOf(std::string(300, 'A')));
-  ExpectSuccess("--- Compress ---\n" + dir_.path() +
-                    "\n'a.dun'\nsize:16(<-300)\nratio:5%",
-                1, 0, 7);
+  ExpectSuccess("--- Compress ---\n" + dir_.path() + "\n'a.dun'\nsize:16(<-300)\nratio:5%", 1, 0,
+                7);
 }
 
 TEST_F(FileCommandsTest, CompressReportsSizesAndTruncatedRatios) {
@@ -120,9 +115,7 @@ TEST_F(FileCommandsTest, CompressReportsSizesAndTruncatedRatios) {
     dir_.Write("s.txt", c.content);
     animation_ = kBefore;
     commands_.Compress(dir_ / "s.txt");
-    ExpectSuccess("--- Compress ---\n" + dir_.path() + "\n's.dun'\n" +
-                      c.last_lines,
-                  1, 0, 7);
+    ExpectSuccess("--- Compress ---\n" + dir_.path() + "\n's.dun'\n" + c.last_lines, 1, 0, 7);
     EXPECT_EQ(dir_.Read("s.dun"), Compressed(c.content, "txt"));
   }
   EXPECT_EQ(dir_.Read("s.dun"), Hex("00 00 00 09 00 74 78 74 1F 00"));
@@ -147,8 +140,8 @@ TEST_F(FileCommandsTest, CompressNamesItsOutputAndStoresTheExtension) {
     commands_.Compress(dir_ / c.source);
     ASSERT_TRUE(box_.shown.empty());
     EXPECT_EQ(dir_.Read(c.output), Compressed("ABBBBC", c.stored));
-    EXPECT_EQ(memo_.text, "--- Compress ---\n" + dir_.path() + "\n'" +
-                              c.output + "'\nsize:13(<-6)\nratio:216%");
+    EXPECT_EQ(memo_.text, "--- Compress ---\n" + dir_.path() + "\n'" + c.output +
+                              "'\nsize:13(<-6)\nratio:216%");
   }
 }
 
@@ -167,9 +160,7 @@ TEST_F(FileCommandsTest, ExtractRestoresTheWorkedExampleAndReportsIt) {
   dir_.Write("notes.txt", "an older file of the output's name");
   commands_.Extract(dir_ / "notes.dun");
   EXPECT_EQ(dir_.Read("notes.txt"), BytesOf(std::string(300, 'A')));
-  ExpectSuccess("--- Extract ---\n" + dir_.path() +
-                    "\n'notes.txt'\nsize:300(<-16)",
-                0, 1, 3);
+  ExpectSuccess("--- Extract ---\n" + dir_.path() + "\n'notes.txt'\nsize:300(<-16)", 0, 1, 3);
 }
 
 TEST_F(FileCommandsTest, AReplacedFileOfOtherContentGoesToTheTrash) {
@@ -295,7 +286,7 @@ TEST_F(FileCommandsTest, TheOutputsNameNeverHoldsNothing) {
     std::vector<std::vector<uint8_t>> seen;
     std::function<void()> look = [&] {
       seen.push_back(std::filesystem::exists(dir_ / "a.dun") ? dir_.Read("a.dun")
-                                                              : BytesOf("<nothing>"));
+                                                             : BytesOf("<nothing>"));
       fs.BeforeNextRename(look);  // every rename, not only the first
     };
     trash_.before_move = [&](const std::string&) { look(); };
@@ -400,9 +391,8 @@ TEST_F(FileCommandsTest, ExtractNamesItsOutputFromTheStoredExtension) {
     commands_.Extract(dir_ / c.source);
     ASSERT_TRUE(box_.shown.empty());
     EXPECT_EQ(dir_.Read(c.output), BytesOf(c.content));
-    EXPECT_EQ(memo_.text, "--- Extract ---\n" + dir_.path() + "\n'" +
-                              c.output + "'\nsize:" +
-                              std::to_string(c.content.size()) + "(<-" +
+    EXPECT_EQ(memo_.text, "--- Extract ---\n" + dir_.path() + "\n'" + c.output +
+                              "'\nsize:" + std::to_string(c.content.size()) + "(<-" +
                               std::to_string(file.size()) + ")");
   }
   EXPECT_EQ(memo_.text.substr(memo_.text.rfind('\n')), "\nsize:6(<-13)");
@@ -413,8 +403,7 @@ TEST_F(FileCommandsTest, RefusalsShowTheBoxAndChangeNothing) {
   ASSERT_EQ(::mkfifo((dir_ / "pipe.txt").c_str(), 0644), 0);
   ASSERT_EQ(::mkdir((dir_ / "folder.dun").c_str(), 0755), 0);
   ASSERT_EQ(::mkfifo((dir_ / "pipe.dun").c_str(), 0644), 0);
-  const bool sparse =
-      MakeSparseFile(dir_ / "big.txt", int64_t{kMaxContentSize} + 1);
+  const bool sparse = MakeSparseFile(dir_ / "big.txt", int64_t{kMaxContentSize} + 1);
   dir_.Write("norun.bin", NoRuns(2'100'000));
   dir_.Write("README", "no extension");
   // Outputs that are folders cannot be replaced by a file.
@@ -423,8 +412,8 @@ TEST_F(FileCommandsTest, RefusalsShowTheBoxAndChangeNothing) {
   dir_.Write("e.dun", Compressed("ABBBBC", "txt"));
   ASSERT_EQ(::mkdir((dir_ / "e.txt").c_str(), 0755), 0);
   // Older outputs that must survive.
-  for (const char* name : {"missing.dun", "big.dun", "norun.dun",
-                           "bad.txt", "slash.txt", "ctrl.txt"}) {
+  for (const char* name :
+       {"missing.dun", "big.dun", "norun.dun", "bad.txt", "slash.txt", "ctrl.txt"}) {
     dir_.Write(name, "older");
   }
   dir_.Write("bad.dun", Hex("06 00 00 0A 00 74 78 74 82 1F 41"));
@@ -439,10 +428,9 @@ TEST_F(FileCommandsTest, RefusalsShowTheBoxAndChangeNothing) {
     std::string name;
   };
   std::vector<Case> cases = {
-      {true, "missing.txt"}, {true, "folder.txt"}, {true, "pipe.txt"},
-      {true, "norun.bin"},   {true, "README"},     {false, "gone.dun"},
-      {false, "folder.dun"}, {false, "pipe.dun"},  {false, "bad.dun"},
-      {false, "slash.dun"},  {false, "ctrl.dun"},  {false, "abc"},
+      {true, "missing.txt"}, {true, "folder.txt"}, {true, "pipe.txt"},    {true, "norun.bin"},
+      {true, "README"},      {false, "gone.dun"},  {false, "folder.dun"}, {false, "pipe.dun"},
+      {false, "bad.dun"},    {false, "slash.dun"}, {false, "ctrl.dun"},   {false, "abc"},
       {false, "ab"},         {true, "d.txt"},      {false, "e.dun"},
   };
   if (sparse) cases.push_back({true, "big.txt"});
@@ -477,9 +465,8 @@ const Scenario kScenarios[] = {
 TEST_F(FileCommandsTest, AFailingStepShowsTheBoxAndLosesNothing) {
   // The pieces of an output go out in one gathered write.
   const FaultStep faults[] = {
-      FaultStep::kOpen,       FaultStep::kRead, FaultStep::kCreate,
-      FaultStep::kWrite,      FaultStep::kShortWrite, FaultStep::kSync,
-      FaultStep::kClose,      FaultStep::kRename,
+      FaultStep::kOpen,       FaultStep::kRead, FaultStep::kCreate, FaultStep::kWrite,
+      FaultStep::kShortWrite, FaultStep::kSync, FaultStep::kClose,  FaultStep::kRename,
   };
   dir_.Write("a.txt", std::string(300, 'A'));
   dir_.Write("a.dun", "the older a.dun");
@@ -599,8 +586,7 @@ TEST_F(FileCommandsTest, AnOwnerThatCannotBeGivenIsSkipped) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     // Another unprivileged user, in none of the source's groups.
-    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(34567) == 0 &&
-                    ::setuid(34567) == 0;
+    const bool ok = ::setgroups(0, nullptr) == 0 && ::setgid(34567) == 0 && ::setuid(34567) == 0;
     PosixFileSystem fs;
     CompressFile(fs, dir_ / "a.txt");
     ::_exit(ok ? 0 : 3);

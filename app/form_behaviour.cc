@@ -19,10 +19,8 @@ FormBehaviour::FormBehaviour(const FormServices& services, ReportMemo& memo,
                              BannerTextSetter set_banner_text)
     : services_(services),
       set_banner_text_(std::move(set_banner_text)),
-      commands_(std::make_unique<FileCommands>(services_.file_system, memo,
-                                               services_.message_box,
-                                               services_.animation,
-                                               services_.trash,
+      commands_(std::make_unique<FileCommands>(services_.file_system, memo, services_.message_box,
+                                               services_.animation, services_.trash,
                                                services_.diagnostics)) {}
 
 FormBehaviour::~FormBehaviour() = default;
@@ -30,8 +28,7 @@ FormBehaviour::~FormBehaviour() = default;
 void FormBehaviour::Start(const std::vector<std::string>& arguments) {
   if (services_.register_file_type) services_.register_file_type();
   if (std::optional<std::string> argument = SingleArgument(arguments)) {
-    commands_->CompressOrExtract(
-        ExpandLongPath(*argument, services_.directory_lookup));
+    commands_->CompressOrExtract(ExpandLongPath(*argument, services_.directory_lookup));
   }
 }
 
@@ -49,9 +46,7 @@ void FormBehaviour::Button2Click() {
   if (dialog.Execute()) commands_->Extract(dialog.FileName());
 }
 
-void FormBehaviour::Timer1Timer() {
-  BannerTick(services_.animation, set_banner_text_);
-}
+void FormBehaviour::Timer1Timer() { BannerTick(services_.animation, set_banner_text_); }
 
 void FormBehaviour::Image1MouseMove() {
   set_banner_text_(kQuestionMarks);
@@ -61,8 +56,7 @@ void FormBehaviour::Image1MouseMove() {
 void FormBehaviour::Image2MouseMove() { services_.beep.Beep(); }
 
 void FormBehaviour::Image2MouseDown() {
-  services_.message_box.MessageBox("** DONT CLICK **", "error",
-                                   MB_OK | MB_ICONINFORMATION);
+  services_.message_box.MessageBox("** DONT CLICK **", "error", MB_OK | MB_ICONINFORMATION);
 }
 
 void FormBehaviour::DropFiles(const std::vector<std::string>& paths) {

@@ -52,8 +52,7 @@ inline constexpr char kMemoFirstLines[] =
 class FormBehaviour {
  public:
   // memo and set_banner_text are the window's report memo and banner.
-  FormBehaviour(const FormServices& services, ReportMemo& memo,
-                BannerTextSetter set_banner_text);
+  FormBehaviour(const FormServices& services, ReportMemo& memo, BannerTextSetter set_banner_text);
   ~FormBehaviour();
 
   // Start-up once the controls exist: the file-type registration, then the

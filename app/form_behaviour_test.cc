@@ -35,21 +35,19 @@ using NativeDirectoryLookup = PosixDirectoryLookup;
 
 // "ABBBBC" from a ".txt" file, compressed.
 const std::vector<uint8_t> kContent = {'A', 'B', 'B', 'B', 'B', 'C'};
-const std::vector<uint8_t> kCompressed = {0x06, 0x00, 0x00, 0x0A, 0x00,
-                                          't',  'x',  't',  0x82, 0x1F,
-                                          'A',  'B',  'C'};
+const std::vector<uint8_t> kCompressed = {0x06, 0x00, 0x00, 0x0A, 0x00, 't', 'x',
+                                          't',  0x82, 0x1F, 'A',  'B',  'C'};
 
 class FormBehaviourTest : public ::testing::Test {
  protected:
   FormServices Services() {
-    return FormServices{file_system_, message_box_, open_dialog_, beep_,
-                        directory_lookup_, animation_, register_file_type_, trash_};
+    return FormServices{file_system_,      message_box_, open_dialog_,        beep_,
+                        directory_lookup_, animation_,   register_file_type_, trash_};
   }
   FormBehaviour& Form() {
     if (!form_) {
       form_ = std::make_unique<FormBehaviour>(
-          Services(), memo_,
-          [this](std::string_view text) { banner_.emplace_back(text); });
+          Services(), memo_, [this](std::string_view text) { banner_.emplace_back(text); });
     }
     return *form_;
   }
@@ -149,8 +147,7 @@ TEST_F(FormBehaviourTest, DropHandlesTheFirstFileOnly) {
   folder_.Write("b.txt", kContent);
   Form().DropFiles({});
   Form().DropFiles({folder_ / "a.dun", folder_ / "b.txt"});
-  EXPECT_EQ(folder_.Names(),
-            (std::vector<std::string>{"a.dun", "a.txt", "b.txt"}));
+  EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"a.dun", "a.txt", "b.txt"}));
   EXPECT_EQ(animation_.extractFrame, 1);
   EXPECT_TRUE(message_box_.shown.empty());
 }
@@ -164,10 +161,14 @@ TEST_F(FormBehaviourTest, ArgumentDispatchTable) {
     const char* command_failure;
   };
   const Case cases[] = {
-      {"a.dun", kExtractFailedText},      {"a.DUN", kExtractFailedText},
-      {"a.Dun", kExtractFailedText},      {"a.txt.dun", kExtractFailedText},
-      {"a.dun.txt", kCompressFailedText}, {"a.du", kCompressFailedText},
-      {"a.dunx", kCompressFailedText},    {"README", kCompressFailedText},
+      {"a.dun", kExtractFailedText},
+      {"a.DUN", kExtractFailedText},
+      {"a.Dun", kExtractFailedText},
+      {"a.txt.dun", kExtractFailedText},
+      {"a.dun.txt", kCompressFailedText},
+      {"a.du", kCompressFailedText},
+      {"a.dunx", kCompressFailedText},
+      {"README", kCompressFailedText},
       {"dir.dun/README", kCompressFailedText},
       {"folder.dun", kExtractFailedText},  // a folder goes by its name too
       {"folder.dun/", kCompressFailedText},

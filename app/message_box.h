@@ -15,8 +15,7 @@ class MessageBoxService {
  public:
   virtual ~MessageBoxService() = default;
   // Shows a modal box owned by the application; returns the button pressed.
-  virtual int MessageBox(const std::string& text, const std::string& caption,
-                         unsigned flags) = 0;
+  virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
 };
 
 }  // namespace dunra

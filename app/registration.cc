@@ -93,8 +93,7 @@ void RegisterFileTypeValues(RegistryStore& registry, const std::string& program_
   } catch (const RegistryError& error) {
     if (diagnostics != nullptr) {
       *diagnostics << "dunra: cannot register the file type: "
-                   << (error.reason().empty() ? std::string(error.what()) : error.reason())
-                   << '\n';
+                   << (error.reason().empty() ? std::string(error.what()) : error.reason()) << '\n';
     }
     throw RegistrationError(error.value_name());
   }
@@ -102,14 +101,12 @@ void RegisterFileTypeValues(RegistryStore& registry, const std::string& program_
 
 namespace {
 
-void RegisterValuesUnlocked(const RegistrationTargets& targets,
-                            const std::string& program_path) {
+void RegisterValuesUnlocked(const RegistrationTargets& targets, const std::string& program_path) {
   for (int rewrite = 1;; ++rewrite) {
     const bool last = rewrite == kMaxUnlockedRewrites;
     try {
       // Only the last try's failure is the one to tell.
-      RegisterFileTypeValues(targets.registry, program_path,
-                             last ? targets.diagnostics : nullptr);
+      RegisterFileTypeValues(targets.registry, program_path, last ? targets.diagnostics : nullptr);
       if (HoldsFileTypeRegistration(targets.registry, program_path)) return;
     } catch (const RegistrationError&) {
       if (last) throw;

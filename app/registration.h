@@ -65,7 +65,7 @@ struct RegistrationTargets {
   RegistryStore& registry;
   DesktopFileTypes* desktop = nullptr;  // null: the registry values alone
   FileLocks* locks = nullptr;
-  std::string lock_path = {};  // see RegistrationLockPath
+  std::string lock_path = {};           // see RegistrationLockPath
   std::ostream* diagnostics = nullptr;  // the terminal; null: silent
 };
 void RegisterFileType(RegistrationTargets& targets, const std::string& program_path,

@@ -33,8 +33,8 @@ bool ToolInstalled(const char* tool) {
 class RegistrationDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* tool : {"gio", "xdg-mime", "update-mime-database",
-                             "update-desktop-database"}) {
+    for (const char* tool :
+         {"gio", "xdg-mime", "update-mime-database", "update-desktop-database"}) {
       if (!ToolInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
     }
     for (const char* sub : {"home", "config", "cache", "runtime", "files"}) {
@@ -47,8 +47,8 @@ class RegistrationDesktopTest : public ::testing::Test {
   std::string Run(const std::string& command) {
     const std::string env =
         "env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION"
-        " GIO_USE_VFS=local HOME=" + ShellQuoted(dir_ / "home") +
-        " XDG_DATA_HOME=" + ShellQuoted(data_home_) +
+        " GIO_USE_VFS=local HOME=" +
+        ShellQuoted(dir_ / "home") + " XDG_DATA_HOME=" + ShellQuoted(data_home_) +
         " XDG_CONFIG_HOME=" + ShellQuoted(dir_ / "config") +
         " XDG_CACHE_HOME=" + ShellQuoted(dir_ / "cache") +
         " XDG_RUNTIME_DIR=" + ShellQuoted(dir_ / "runtime") +
@@ -75,8 +75,8 @@ TEST_F(RegistrationDesktopTest, ADunFileIsOurTypeAndOpensWithTheRegisteredProgra
   const std::string program = folder + "/dunra";
   const std::string noted = dir_ / "arguments";
   std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << ShellQuoted(noted)
-                         << ".part && mv " << ShellQuoted(noted) << ".part "
-                         << ShellQuoted(noted) << "\n";
+                         << ".part && mv " << ShellQuoted(noted) << ".part " << ShellQuoted(noted)
+                         << "\n";
   ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
   XdgRegistryStore registry(fs_, data_home_ + "/dunra/registry.reg");

@@ -99,8 +99,7 @@ TEST_F(RegistrationTest, ForeignEntriesSurviveAndOurKeysAreOverwritten) {
   EXPECT_EQ(file.GetString(kRoot + ".dun", ""), "DUN_auto_file");
   EXPECT_EQ(file.GetString(kRoot + ".dun", "Content Type"), "application/x-other");
   EXPECT_EQ(file.GetString(kRoot + "DUN_auto_file", ""), "Dunra圧縮ﾌｧｲﾙ");
-  EXPECT_EQ(file.ValueNames(kRoot + "DUN_auto_file"),
-            (std::vector<std::string>{"", "EditFlags"}));
+  EXPECT_EQ(file.ValueNames(kRoot + "DUN_auto_file"), (std::vector<std::string>{"", "EditFlags"}));
   EXPECT_EQ(file.GetString(kRoot + "DUN_auto_file\\shell\\print\\command", ""), "lpr \"%1\"");
   EXPECT_EQ(file.GetString(kRoot + "OtherApp.Document", ""), "Other document");
   EXPECT_EQ(file.GetString(kRoot + "DUN_auto_file\\shell\\open\\command", ""),
@@ -149,8 +148,7 @@ void ExpectRegistrationError(RegistryStore& store) {
     ADD_FAILURE() << "no error";
   } catch (const RegistryError& error) {
     EXPECT_EQ(error.value_name(), "");
-    EXPECT_STREQ(RegistrationError(error.value_name()).what(),
-                 "'' の設定に失敗しました");
+    EXPECT_STREQ(RegistrationError(error.value_name()).what(), "'' の設定に失敗しました");
   }
 }
 
@@ -159,8 +157,8 @@ TEST(RegistrationSequenceTest, AFailedOpenWritesNothingIntoTheKeyOpenedBefore) {
   store.failing_keys = {kRoot + "DUN_auto_file"};
   ExpectRegistrationError(store);
   // The description never reaches ".dun"; nothing after it is written.
-  EXPECT_EQ(store.keys[kRoot + ".dun"], (std::map<std::string, std::string>{
-                                            {"", "DUN_auto_file"}}));
+  EXPECT_EQ(store.keys[kRoot + ".dun"],
+            (std::map<std::string, std::string>{{"", "DUN_auto_file"}}));
   EXPECT_EQ(store.keys.count(kRoot + "DUN_auto_file\\DefaultIcon"), 0u);
   EXPECT_EQ(store.calls.back(), "close");
   EXPECT_EQ(store.calls[store.calls.size() - 2], "refused");
@@ -202,8 +200,8 @@ TEST_F(RegistrationTest, AFailedRefreshIsReportedButIsNoRegistrationFailure) {
   EXPECT_NO_THROW(RegisterFileType(targets, "/opt/dunra", {}));
   EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""), "/opt/dun.ico,0");
   EXPECT_EQ(locks.locked, std::vector<std::string>{dir_ / "dunra/registration.lock"});
-  EXPECT_NE(diagnostics.str().find("dunra: update-mime-database failed on " +
-                                   (dir_ / "data/mime") + "; it runs again at the next start\n"),
+  EXPECT_NE(diagnostics.str().find("dunra: update-mime-database failed on " + (dir_ / "data/mime") +
+                                   "; it runs again at the next start\n"),
             std::string::npos)
       << diagnostics.str();
 }
@@ -224,16 +222,14 @@ TEST_F(RegistrationTest, AStartRewritesTheStoreOnceAndRemovesStaleTemporaries) {
   EXPECT_EQ(counting.calls(FaultStep::kCreate), 1);
   EXPECT_EQ(Store().GetString(kRoot + "DUN_auto_file\\DefaultIcon", ""),
             "/opt/dunra/bin/dun.ico,0");
-  EXPECT_EQ(NamesIn(dir_ / "dunra"),
-            (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
+  EXPECT_EQ(NamesIn(dir_ / "dunra"), (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
   // A refused value leaves no half-made registration behind.
   XdgRegistryStore again(counting, dir_ / "dunra/registry.reg");
   counting.FailAt(FaultStep::kRename);
   const std::string before = StoreText();
   EXPECT_THROW(WriteFileTypeRegistration(again, "/elsewhere/dunra"), RegistryError);
   EXPECT_EQ(StoreText(), before);
-  EXPECT_EQ(NamesIn(dir_ / "dunra"),
-            (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
+  EXPECT_EQ(NamesIn(dir_ / "dunra"), (std::set<std::string>{".dunra-notes.tmp", "registry.reg"}));
 }
 
 TEST_F(RegistrationTest, AStartUpFailureSaysWhichFileAndWhyOnTheTerminal) {

@@ -12,8 +12,7 @@ int RunShowingStartupFailure(MessageBoxService& message_box,
   try {
     return build_and_run();
   } catch (const std::exception& error) {
-    message_box.MessageBox(std::string(error.what()) + ".", kApplicationTitle,
-                           MB_OK | MB_ICONSTOP);
+    message_box.MessageBox(std::string(error.what()) + ".", kApplicationTitle, MB_OK | MB_ICONSTOP);
     return 0;
   }
 }

@@ -17,9 +17,8 @@ TEST(Startup, ReturnsTheEventLoopsStatusAndShowsNothing) {
 
 TEST(Startup, AFailureIsOneStopBoxUnderTheTitleAndEndsWithZero) {
   FakeMessageBox message_box;
-  const int status = RunShowingStartupFailure(message_box, []() -> int {
-    throw std::runtime_error("'' の設定に失敗しました");
-  });
+  const int status = RunShowingStartupFailure(
+      message_box, []() -> int { throw std::runtime_error("'' の設定に失敗しました"); });
   EXPECT_EQ(status, 0);
   ASSERT_EQ(message_box.shown.size(), 1u);
   EXPECT_EQ(message_box.shown[0].text, "'' の設定に失敗しました.");

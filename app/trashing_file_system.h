@@ -16,8 +16,7 @@ namespace dunra {
 
 class TrashingFileSystem : public ForwardingFileSystem {
  public:
-  TrashingFileSystem(FileSystem& real, Trash& trash)
-      : ForwardingFileSystem(real), trash_(trash) {}
+  TrashingFileSystem(FileSystem& real, Trash& trash) : ForwardingFileSystem(real), trash_(trash) {}
 
   // Throws the trash's FileError when the differing file cannot be
   // trashed; it then stays in place and from holds the new file again.

@@ -28,8 +28,8 @@ class Win32ExpandLongPathTest : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryW(WidePath(dir_ / "Program Files").c_str(), nullptr));
     dir_.Write("Program Files\\My Report.txt", "x");
     const std::wstring umlaut = WidePath(dir_ / "Program Files\\\xc3\x84rger.TXT");
-    const HANDLE file = CreateFileW(umlaut.c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, 0, nullptr);
+    const HANDLE file =
+        CreateFileW(umlaut.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     // The temporary folder's own path, as its folders store it.
@@ -80,8 +80,7 @@ TEST_F(Win32ExpandLongPathTest, GivesTheLongNameForAShortOne) {
   if (length == 0 || length >= MAX_PATH || long_path == short_path) {
     GTEST_SKIP() << "this volume keeps no short names";
   }
-  EXPECT_EQ(ExpandLongPath(Utf8(short_path), lookup_),
-            base_ + "\\Program Files\\My Report.txt");
+  EXPECT_EQ(ExpandLongPath(Utf8(short_path), lookup_), base_ + "\\Program Files\\My Report.txt");
 }
 
 TEST_F(Win32ExpandLongPathTest, ARelativePathIsMadeAbsoluteFromTheCurrentFolder) {

@@ -61,8 +61,8 @@ class Win32RecycleTest : public ::testing::Test {
 std::vector<std::pair<std::string, std::string>> Recycled(const std::string& trash) {
   std::vector<std::pair<std::string, std::string>> recycled;
   for (const auto& entry : std::filesystem::directory_iterator(trash + "\\files")) {
-    const std::string info = ReadWholeFile(trash + "\\info\\" +
-                                           entry.path().filename().string() + ".trashinfo");
+    const std::string info =
+        ReadWholeFile(trash + "\\info\\" + entry.path().filename().string() + ".trashinfo");
     const size_t path = info.find("Path=");
     const std::string noted =
         path == std::string::npos ? "" : info.substr(path + 5, info.find('\n', path) - path - 5);

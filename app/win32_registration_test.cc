@@ -41,8 +41,7 @@ TEST_F(Win32Registration, NamesTheRunningProgramAndTheIconBesideIt) {
     }
     EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
     EXPECT_EQ(DefaultValue(L"DUN_auto_file"), "Dunra圧縮ﾌｧｲﾙ");
-    EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"),
-              "\"" + program + "\" \"%1\"");
+    EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"), "\"" + program + "\" \"%1\"");
     EXPECT_EQ(DefaultValue(L"DUN_auto_file\\DefaultIcon"), folder + "dun.ico,0");
     EXPECT_FALSE(MachineClassesHave(L".dun"));
     EXPECT_FALSE(MachineClassesHave(L"DUN_auto_file"));

@@ -4,9 +4,7 @@
 
 namespace dunra {
 
-const ControlLayout& WindowLayout::Of(Control control) const {
-  return controls[IndexOf(control)];
-}
+const ControlLayout& WindowLayout::Of(Control control) const { return controls[IndexOf(control)]; }
 
 int ScaledLength(int length, int dpi) {
   // Half a pixel rounds away from zero, as the system's MulDiv does.

@@ -14,9 +14,7 @@ enum class Control { kImage1, kImage2, kButton1, kMemo1, kButton2, kButton3, kEd
 inline constexpr std::size_t kControlCount = 7;
 // A control's place in the layout's list and in a front-end's array of
 // its controls.
-constexpr std::size_t IndexOf(Control control) {
-  return static_cast<std::size_t>(control);
-}
+constexpr std::size_t IndexOf(Control control) { return static_cast<std::size_t>(control); }
 enum class ControlFont { kNone, kForm, kBanner };
 
 struct Place {
@@ -38,9 +36,9 @@ struct ControlLayout {
 struct WindowLayout {
   int client_width;
   int client_height;
-  int form_font_pixels;    // normal weight
-  int banner_font_pixels;  // bold, fixed pitch
-  int icon_size;           // the creature, square
+  int form_font_pixels;                               // normal weight
+  int banner_font_pixels;                             // bold, fixed pitch
+  int icon_size;                                      // the creature, square
   std::array<ControlLayout, kControlCount> controls;  // in the order of Control
 
   const ControlLayout& Of(Control control) const;

@@ -19,8 +19,8 @@ void ExpectPlaces(const WindowLayout& layout, const std::vector<Expected>& place
     SCOPED_TRACE(i);
     EXPECT_EQ(layout.controls[i].control, places[i].control);
     const Place& place = layout.controls[i].place;
-    EXPECT_EQ(place, places[i].place) << place.left << "," << place.top << " "
-                                      << place.width << "x" << place.height;
+    EXPECT_EQ(place, places[i].place)
+        << place.left << "," << place.top << " " << place.width << "x" << place.height;
   }
 }
 
@@ -46,8 +46,8 @@ TEST(WindowLayout, IsTheFixedLayoutAt96Dpi) {
     if (entry.takes_focus) tab_order.push_back(entry.control);
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"Compress", "Extract", "Exit", ""}));
-  EXPECT_EQ(tab_order, (std::vector<Control>{Control::kButton1, Control::kMemo1,
-                                             Control::kButton2, Control::kButton3}));
+  EXPECT_EQ(tab_order, (std::vector<Control>{Control::kButton1, Control::kMemo1, Control::kButton2,
+                                             Control::kButton3}));
   EXPECT_EQ(layout.Of(Control::kEdit1).font, ControlFont::kBanner);
   EXPECT_EQ(layout.Of(Control::kMemo1).font, ControlFont::kForm);
 }

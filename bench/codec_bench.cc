@@ -81,8 +81,7 @@ Prepared Prepare(BenchInput input) {
         std::equal(expected_literals.begin(), expected_literals.end(), literals.begin());
     if (!same_streams ||
         !(fast::DecodeStreams(p.header_and_control, p.literals, path).content == content) ||
-        !fast::StreamsDecodeTo(p.header_and_control, p.literals, content, {'b', 'i', 'n'},
-                               path)) {
+        !fast::StreamsDecodeTo(p.header_and_control, p.literals, content, {'b', 'i', 'n'}, path)) {
       std::fprintf(stderr, "%s: the %s path differs from the readable codec\n",
                    p.input.name.c_str(), fast::CodecPathName(path));
       std::exit(1);
@@ -94,8 +93,7 @@ Prepared Prepare(BenchInput input) {
                                     reinterpret_cast<char*>(p.lz4.data()), p.n,
                                     static_cast<int>(p.lz4.size()));
   p.zstd.resize(ZSTD_compressBound(content.size()));
-  p.zstd_size = ZSTD_compress(p.zstd.data(), p.zstd.size(), content.data(),
-                              content.size(), 1);
+  p.zstd_size = ZSTD_compress(p.zstd.data(), p.zstd.size(), content.data(), content.size(), 1);
   return p;
 }
 
@@ -114,9 +112,8 @@ void ReadableEncode(benchmark::State& state, Prepared* p) {
 
 void FastEncode(benchmark::State& state, Prepared* p, CodecPath path) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fast::EncodeRunLength(p->input.content.data(), p->n,
-                                                   p->header_buffer.data(),
-                                                   p->literal_buffer.data(), path));
+    benchmark::DoNotOptimize(fast::EncodeRunLength(
+        p->input.content.data(), p->n, p->header_buffer.data(), p->literal_buffer.data(), path));
     benchmark::ClobberMemory();
   }
   Throughput(state, *p);
@@ -150,8 +147,8 @@ void FastDecodeInto(benchmark::State& state, Prepared* p, CodecPath path) {
 // Checks the streams against the content instead of storing them.
 void FastVerify(benchmark::State& state, Prepared* p, CodecPath path) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fast::StreamsDecodeTo(
-        p->header_and_control, p->literals, p->input.content, {'b', 'i', 'n'}, path));
+    benchmark::DoNotOptimize(fast::StreamsDecodeTo(p->header_and_control, p->literals,
+                                                   p->input.content, {'b', 'i', 'n'}, path));
   }
   Throughput(state, *p);
 }
@@ -168,9 +165,9 @@ void Lz4Compress(benchmark::State& state, Prepared* p) {
 
 void Lz4Decompress(benchmark::State& state, Prepared* p) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(LZ4_decompress_safe(
-        reinterpret_cast<const char*>(p->lz4.data()), reinterpret_cast<char*>(p->out.data()),
-        p->lz4_size, static_cast<int>(p->out.size())));
+    benchmark::DoNotOptimize(LZ4_decompress_safe(reinterpret_cast<const char*>(p->lz4.data()),
+                                                 reinterpret_cast<char*>(p->out.data()),
+                                                 p->lz4_size, static_cast<int>(p->out.size())));
     benchmark::ClobberMemory();
   }
   Throughput(state, *p);
@@ -180,8 +177,8 @@ void ZstdCompress(benchmark::State& state, Prepared* p) {
   ZSTD_CCtx* context = ZSTD_createCCtx();
   Bytes out(p->zstd.size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ZSTD_compressCCtx(context, out.data(), out.size(),
-                                               p->input.content.data(), p->n, 1));
+    benchmark::DoNotOptimize(
+        ZSTD_compressCCtx(context, out.data(), out.size(), p->input.content.data(), p->n, 1));
     benchmark::ClobberMemory();
   }
   ZSTD_freeCCtx(context);
@@ -191,8 +188,8 @@ void ZstdCompress(benchmark::State& state, Prepared* p) {
 void ZstdDecompress(benchmark::State& state, Prepared* p) {
   ZSTD_DCtx* context = ZSTD_createDCtx();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ZSTD_decompressDCtx(context, p->out.data(), p->out.size(),
-                                                 p->zstd.data(), p->zstd_size));
+    benchmark::DoNotOptimize(
+        ZSTD_decompressDCtx(context, p->out.data(), p->out.size(), p->zstd.data(), p->zstd_size));
     benchmark::ClobberMemory();
   }
   ZSTD_freeDCtx(context);
@@ -207,9 +204,7 @@ void Memcpy(benchmark::State& state, Prepared* p) {
   Throughput(state, *p);
 }
 
-std::string Key(const std::string& input, const std::string& what) {
-  return input + "/" + what;
-}
+std::string Key(const std::string& input, const std::string& what) { return input + "/" + what; }
 
 std::vector<CodecPath> Paths() {
   std::vector<CodecPath> paths;
@@ -235,8 +230,7 @@ void RegisterAll(std::vector<Prepared>& prepared) {
     add("decode/readable", ReadableDecode);
     for (CodecPath path : Paths()) {
       add(std::string("decode/fast-") + fast::CodecPathName(path), FastDecode, path);
-      add(std::string("decode/fast-into-") + fast::CodecPathName(path), FastDecodeInto,
-          path);
+      add(std::string("decode/fast-into-") + fast::CodecPathName(path), FastDecodeInto, path);
       add(std::string("verify/fast-") + fast::CodecPathName(path), FastVerify, path);
     }
     add("decode/lz4", Lz4Decompress);
@@ -288,9 +282,8 @@ void PrintTables(const std::vector<Prepared>& prepared, const CollectingReporter
               fast::CodecPathName(fast::BestCodecPath()));
   for (const char* op : {"encode", "decode"}) {
     const std::string o = op;
-    std::printf("\n%-13s %9s %9s %9s %9s %9s %9s | %-13s %-13s %-13s\n", op, "readable",
-                "portable", "best", "lz4", "zstd1", "memcpy", "fast/readable", "fast/lz4",
-                "fast/memcpy");
+    std::printf("\n%-13s %9s %9s %9s %9s %9s %9s | %-13s %-13s %-13s\n", op, "readable", "portable",
+                "best", "lz4", "zstd1", "memcpy", "fast/readable", "fast/lz4", "fast/memcpy");
     for (const Prepared& p : prepared) {
       const std::string& in = p.input.name;
       const double readable = r.Mbps(Key(in, o + "/readable"));
@@ -307,13 +300,12 @@ void PrintTables(const std::vector<Prepared>& prepared, const CollectingReporter
       const double lz4 = r.Mbps(Key(in, o + "/lz4"));
       const double zstd = r.Mbps(Key(in, o + "/zstd1"));
       const double mem = r.Mbps(Key(in, "memcpy"));
-      std::printf("%-13s %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f | %-13s %-13s %-13s\n",
-                  in.c_str(), readable, fp_into, fb_into, lz4, zstd, mem,
-                  Pair(fp, fb, readable).c_str(), Pair(fp_into, fb_into, lz4).c_str(),
-                  Pair(fp_into, fb_into, mem).c_str());
+      std::printf("%-13s %9.0f %9.0f %9.0f %9.0f %9.0f %9.0f | %-13s %-13s %-13s\n", in.c_str(),
+                  readable, fp_into, fb_into, lz4, zstd, mem, Pair(fp, fb, readable).c_str(),
+                  Pair(fp_into, fb_into, lz4).c_str(), Pair(fp_into, fb_into, mem).c_str());
       if (decode) {
-        std::printf("%-13s %9s %9.0f %9.0f   (through the returned-buffer interface)\n", "",
-                    "", fp, fb);
+        std::printf("%-13s %9s %9.0f %9.0f   (through the returned-buffer interface)\n", "", "", fp,
+                    fb);
         std::printf("%-13s %9s %9.0f %9.0f   (verifying against the content)\n", "", "",
                     r.Mbps(Key(in, "verify/" + portable)), r.Mbps(Key(in, "verify/" + best)));
       }
@@ -322,9 +314,9 @@ void PrintTables(const std::vector<Prepared>& prepared, const CollectingReporter
   std::printf("\nCompressed sizes (bytes)\n%-13s %10s %10s %10s %10s %10s  %s\n", "input",
               "content", "dun", "control", "lz4", "zstd1", "made from");
   for (const Prepared& p : prepared) {
-    std::printf("%-13s %10d %10zu %10zu %10d %10zu  %s\n", p.input.name.c_str(), p.n,
-                p.file.size(), p.header_and_control.size() - kHeaderSize, p.lz4_size,
-                p.zstd_size, p.input.origin.c_str());
+    std::printf("%-13s %10d %10zu %10zu %10d %10zu  %s\n", p.input.name.c_str(), p.n, p.file.size(),
+                p.header_and_control.size() - kHeaderSize, p.lz4_size, p.zstd_size,
+                p.input.origin.c_str());
   }
 }
 

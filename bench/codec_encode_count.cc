@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int iterations = std::atoi(argv[3]);
-  for (const dunra::bench::BenchInput& input :
-       dunra::bench::MakeBenchInputs(DUNRA_BENCH_BINARY)) {
+  for (const dunra::bench::BenchInput& input : dunra::bench::MakeBenchInputs(DUNRA_BENCH_BINARY)) {
     if (input.name != argv[2]) continue;
     const auto n = static_cast<int32_t>(input.content.size());
     std::vector<uint8_t> header(dunra::kHeaderBufferSize), literals(input.content.size() + 1);
@@ -51,8 +50,7 @@ int main(int argc, char** argv) {
                                                     literals.data(), path)
                            .control_length;
     }
-    std::printf("%s %s: %d bytes, %lld control bytes in all\n", argv[1], argv[2], n,
-                control_bytes);
+    std::printf("%s %s: %d bytes, %lld control bytes in all\n", argv[1], argv[2], n, control_bytes);
     return 0;
   }
   std::fprintf(stderr, "%s: no such input\n", argv[2]);

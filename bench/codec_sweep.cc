@@ -46,8 +46,8 @@ double Speed(F f, size_t size) {
   for (int i = 0; i < 9; ++i) {
     const auto start = std::chrono::steady_clock::now();
     f();
-    best = std::min(best, std::chrono::duration<double>(
-                              std::chrono::steady_clock::now() - start).count());
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return size / best;
 }
@@ -67,18 +67,21 @@ int main(int argc, char** argv) {
   constexpr size_t kSize = 150'000;
   std::vector<Result> results;
   for (int run : {3, 4, 5, 6, 7, 8, 9, 10, 12, 16, 20, 30, 60, 63, 64, 65, 100, 255, 256, 300}) {
-    for (int gap : {0, 1, 2, 3, 5, 7, 8, 10, 15, 20, 29, 30, 31, 32, 40, 60, 62, 63, 64,
-                    92, 93, 94, 95, 100, 124, 125, 126, 200}) {
+    for (int gap : {0,  1,  2,  3,  5,  7,  8,  10, 15, 20,  29,  30,  31,  32,
+                    40, 60, 62, 63, 64, 92, 93, 94, 95, 100, 124, 125, 126, 200}) {
       const Bytes content = RunsAndGaps(kSize, run, gap);
       const auto n = static_cast<int32_t>(content.size());
       Bytes header(dunra::kHeaderBufferSize), literals(content.size() + 1);
       const Bytes file = dunra::EncodeFile(content, {'b', 'i', 'n'});
       const dunra::FileParts parts = dunra::SplitFile(file);
       const double readable_encode = Speed(
-          [&] { dunra::reference::EncodeRunLength(content.data(), n, header.data(), literals.data()); },
+          [&] {
+            dunra::reference::EncodeRunLength(content.data(), n, header.data(), literals.data());
+          },
           kSize);
-      const double readable_decode = Speed(
-          [&] { dunra::reference::DecodeStreams(parts.header_and_control, parts.literals); }, kSize);
+      const double readable_decode =
+          Speed([&] { dunra::reference::DecodeStreams(parts.header_and_control, parts.literals); },
+                kSize);
       for (CodecPath path : dunra::fast::kAllCodecPaths) {
         if (!dunra::fast::IsSupported(path)) continue;
         const double encode = Speed(

@@ -41,8 +41,7 @@ double Throughput(size_t bytes, Run run) {
 
 int Main(int argc, char** argv) {
   const std::string binary = argc > 1 ? argv[1] : argv[0];
-  std::printf("kernel chosen at run time: %s\n",
-              fast::CodecPathName(fast::BestCodecPath()));
+  std::printf("kernel chosen at run time: %s\n", fast::CodecPathName(fast::BestCodecPath()));
   std::printf("%-13s %-9s %10s %10s\n", "content", "path", "encode", "decode");
   for (const BenchInput& input : MakeBenchInputs(binary)) {
     const Bytes& content = input.content;
@@ -60,10 +59,9 @@ int Main(int argc, char** argv) {
         return whole;
       }();
       // Header bytes 0-7 are the caller's to fill; compare the streams.
-      if (!std::equal(encoded.begin() + kHeaderSize, encoded.end(),
-                      file.begin() + kHeaderSize, file.end()) ||
-          fast::DecodeStreams(parts.header_and_control, parts.literals, path).content !=
-              content) {
+      if (!std::equal(encoded.begin() + kHeaderSize, encoded.end(), file.begin() + kHeaderSize,
+                      file.end()) ||
+          fast::DecodeStreams(parts.header_and_control, parts.literals, path).content != content) {
         std::fprintf(stderr, "%s: the %s path differs from the readable codec\n",
                      input.name.c_str(), fast::CodecPathName(path));
         return 1;
@@ -74,8 +72,8 @@ int Main(int argc, char** argv) {
       const double decode = Throughput(content.size(), [&] {
         fast::DecodeStreamsInto(parts.header_and_control, parts.literals, out, path);
       });
-      std::printf("%-13s %-9s %10.0f %10.0f\n", input.name.c_str(),
-                  fast::CodecPathName(path), encode, decode);
+      std::printf("%-13s %-9s %10.0f %10.0f\n", input.name.c_str(), fast::CodecPathName(path),
+                  encode, decode);
     }
   }
   return 0;

@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
   }
   const std::string folder = argv[1];
   const int small_files = std::stoi(argv[2]);
-  std::vector<dunra::bench::BenchInput> inputs =
-      dunra::bench::MakeBenchInputs(DUNRA_BENCH_BINARY);
+  std::vector<dunra::bench::BenchInput> inputs = dunra::bench::MakeBenchInputs(DUNRA_BENCH_BINARY);
   const std::vector<uint8_t>* text = nullptr;
   for (const auto& input : inputs) {
     if (input.name == "text") text = &input.content;
@@ -34,8 +33,8 @@ int main(int argc, char** argv) {
       std::perror(input.name.c_str());
       return 1;
     }
-    std::printf("%s.bin %zu bytes: %s\n", input.name.c_str(),
-                input.content.size(), input.origin.c_str());
+    std::printf("%s.bin %zu bytes: %s\n", input.name.c_str(), input.content.size(),
+                input.origin.c_str());
   }
   constexpr size_t kSmallSize = 2048;
   for (int i = 0; text != nullptr && i < small_files; ++i) {

@@ -61,12 +61,9 @@ bool AppliesHere(const std::vector<std::string>& args) {
 }
 
 const Tree kFixture = {
-    {"a.txt", "ABBBBC"},
-    {"page.html", k300A},
-    {"README", "hello"},
-    {"notes.dun", k300ATxt},
-    {"junk.dun", "xyz"},
-    {"evil.dun", Hex("01 00 00 09 00 2F 78 00 1F 41")},  // stored "/x"
+    {"a.txt", "ABBBBC"}, {"page.html", k300A},
+    {"README", "hello"}, {"notes.dun", k300ATxt},
+    {"junk.dun", "xyz"}, {"evil.dun", Hex("01 00 00 09 00 2F 78 00 1F 41")},  // stored "/x"
 };
 
 // In a case's changes: the file is gone.
@@ -75,9 +72,9 @@ const std::string kGone = "(removed)";
 struct Case {
   std::vector<std::string> args;
   int exit_status;
-  std::string err;  // a trailing '*' matches any rest of the line
-  Tree changes;     // files added, changed or kGone, beyond the fixture
-  Tree before = {}; // files present beforehand, beyond the fixture
+  std::string err;   // a trailing '*' matches any rest of the line
+  Tree changes;      // files added, changed or kGone, beyond the fixture
+  Tree before = {};  // files present beforehand, beyond the fixture
   std::string out = "";
   std::string in = "";
 };
@@ -98,11 +95,13 @@ TEST(DunBinary, InvocationTable) {
       // Compressing: outputs beside their sources, sources kept.
       {{"a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
       {{"a.txt", "page.html"}, 0, "", {{"a.dun", kAbbbbcTxt}, {"page.dun", k300AHtm}}},
-      {{"-v", "a.txt", "page.html"}, 0,
+      {{"-v", "a.txt", "page.html"},
+       0,
        "a.txt -> a.dun: 6 -> 13 bytes, ratio 216%\n"
        "page.html -> page.dun: 300 -> 16 bytes, ratio 5%\n",
        {{"a.dun", kAbbbbcTxt}, {"page.dun", k300AHtm}}},
-      {{"--report", "a.txt"}, 0,
+      {{"--report", "a.txt"},
+       0,
        "--- Compress ---\n\n'a.dun'\nsize:13(<-6)\nratio:216%\n",
        {{"a.dun", kAbbbbcTxt}}},
       {{"-vq", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}},
@@ -115,62 +114,103 @@ TEST(DunBinary, InvocationTable) {
       {{"-"}, 0, "", {}, {}, kAbbbbcNoExt, "ABBBBC"},
       // A filter when no file is named and standard input is no terminal.
       {{}, 0, "", {}, {}, kAbbbbcNoExt, "ABBBBC"},
-      {{"-v"}, 0, "(stdin) -> (stdout): 6 -> 13 bytes, ratio 216%\n", {}, {}, kAbbbbcNoExt, "ABBBBC"},
+      {{"-v"},
+       0,
+       "(stdin) -> (stdout): 6 -> 13 bytes, ratio 216%\n",
+       {},
+       {},
+       kAbbbbcNoExt,
+       "ABBBBC"},
       {{"-d"}, 0, "", {}, {}, "ABBBBC", kAbbbbcTxt},
       {{"-tv"}, 0, "(stdin): OK\n", {}, {}, "", kAbbbbcTxt},
       // Compressing refused; the other files go on.
-      {{"README"}, 1, "dun: README: no extension to store; name the output with -o or use -c\n", {}},
+      {{"README"},
+       1,
+       "dun: README: no extension to store; name the output with -o or use -c\n",
+       {}},
       {{"nope.txt", "a.txt"}, 1, "dun: nope.txt: " + kNoFile + "\n", {{"a.dun", kAbbbbcTxt}}},
-      {{"-f", "notes.dun"}, 1,
-       "dun: notes.dun: the output 'notes.dun' would replace its source; name another with -o\n", {}},
-      {{"-df", "self.txt"}, 1,
+      {{"-f", "notes.dun"},
+       1,
+       "dun: notes.dun: the output 'notes.dun' would replace its source; name another with -o\n",
+       {}},
+      {{"-df", "self.txt"},
+       1,
        "dun: self.txt: the output 'self.txt' would replace its source; name another with -o\n",
-       {}, {{"self.txt", k300ATxt}}},
-      {{"-o", "./a.txt", "a.txt"}, 1,
-       "dun: a.txt: the output './a.txt' would replace its source; name another with -o\n", {}},
-      {{"-o", "r.dun", "README"}, 0, "", {{"r.dun", Hex("05 00 00 09 00 00 00 00 1F 68 65 6C 6C 6F")}}},
+       {},
+       {{"self.txt", k300ATxt}}},
+      {{"-o", "./a.txt", "a.txt"},
+       1,
+       "dun: a.txt: the output './a.txt' would replace its source; name another with -o\n",
+       {}},
+      {{"-o", "r.dun", "README"},
+       0,
+       "",
+       {{"r.dun", Hex("05 00 00 09 00 00 00 00 1F 68 65 6C 6C 6F")}}},
       {{"-o", "r.dun", "-"}, 0, "", {{"r.dun", kAbbbbcNoExt}}, {}, "", "ABBBBC"},
       {{"a\nb.txt"}, 1, "dun: 'a'$'\\n''b.txt': " + kNoFile + "\n", {}},
-      {{"-o", "x\x1b.dun", "a.txt"}, 1,
+      {{"-o", "x\x1b.dun", "a.txt"},
+       1,
        "dun: a.txt: 'x'$'\\033''.dun' already exists; not replaced (use -f to replace it)\n",
-       {}, {{"x\x1b.dun", "older"}}},
-      {{"-o", "no/such/x.dun", "a.txt"}, 1,
-       "dun: a.txt: cannot write 'no/such/x.dun': " + kNoFolder + "\n", {}},
+       {},
+       {{"x\x1b.dun", "older"}}},
+      {{"-o", "no/such/x.dun", "a.txt"},
+       1,
+       "dun: a.txt: cannot write 'no/such/x.dun': " + kNoFolder + "\n",
+       {}},
       // -f protection.
-      {{"a.txt"}, 1,
+      {{"a.txt"},
+       1,
        "dun: a.txt: 'a.dun' already exists; not replaced (use -f to replace it)\n",
-       {}, {{"a.dun", "older"}}},
+       {},
+       {{"a.dun", "older"}}},
       {{"-f", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}}, {{"a.dun", "older"}}},
-      {{"-d", "notes.dun"}, 1,
+      {{"-d", "notes.dun"},
+       1,
        "dun: notes.dun: 'notes.txt' already exists; not replaced (use -f to replace it)\n",
-       {}, {{"notes.txt", "older"}}},
+       {},
+       {{"notes.txt", "older"}}},
       // Extracting.
       {{"-d", "notes.dun"}, 0, "", {{"notes.txt", k300A}}},
-      {{"-xv", "notes.dun"}, 0, "notes.dun -> notes.txt: 16 -> 300 bytes, ratio 5%\n",
+      {{"-xv", "notes.dun"},
+       0,
+       "notes.dun -> notes.txt: 16 -> 300 bytes, ratio 5%\n",
        {{"notes.txt", k300A}}},
-      {{"-d", "--rep", "notes.dun"}, 0, "--- Extract ---\n\n'notes.txt'\nsize:300(<-16)\n",
+      {{"-d", "--rep", "notes.dun"},
+       0,
+       "--- Extract ---\n\n'notes.txt'\nsize:300(<-16)\n",
        {{"notes.txt", k300A}}},
       {{"-d", "UP.Dun"}, 0, "", {{"UP.txt", k300A}}, {{"UP.Dun", k300ATxt}}},
       {{"--decompress", "-o", "back", "notes.dun"}, 0, "", {{"back", k300A}}},
       {{"-dc", "notes.dun", "notes.dun"}, 0, "", {}, {}, k300A + k300A},
       {{"-d", "-"}, 0, "", {}, {}, "ABBBBC", kAbbbbcTxt},
-      {{"-d", "junk.dun", "notes.dun"}, 1, "dun: junk.dun: not a Dunra file\n", {{"notes.txt", k300A}}},
+      {{"-d", "junk.dun", "notes.dun"},
+       1,
+       "dun: junk.dun: not a Dunra file\n",
+       {{"notes.txt", k300A}}},
       {{"-d", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
       // Only its name marks a compressed file: another name takes -f or -o.
-      {{"-d", "packed.bin", "notes.dun"}, 1,
+      {{"-d", "packed.bin", "notes.dun"},
+       1,
        "dun: packed.bin: name does not end in .dun; skipped (use -f, or -o to name the output)\n",
-       {{"notes.txt", k300A}}, {{"packed.bin", k300ATxt}}},
+       {{"notes.txt", k300A}},
+       {{"packed.bin", k300ATxt}}},
       {{"-df", "packed.bin"}, 0, "", {{"packed.txt", k300A}}, {{"packed.bin", k300ATxt}}},
       {{"-d", "-o", "out", "packed.bin"}, 0, "", {{"out", k300A}}, {{"packed.bin", k300ATxt}}},
       {{"-dc", "packed.bin"}, 0, "", {}, {{"packed.bin", k300ATxt}}, k300A},
       {{"-df", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
       // Only a regular file or a symlink is ever replaced.
-      {{"-o", kDevice, "a.txt"}, 1,
-       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n", {}},
-      {{"-f", "-o", kDevice, "a.txt"}, 1,
-       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n", {}},
-      {{"-df", "-o", kDevice, "notes.dun"}, 1,
-       "dun: notes.dun: cannot replace '" + kDevice + "': not a regular file\n", {}},
+      {{"-o", kDevice, "a.txt"},
+       1,
+       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n",
+       {}},
+      {{"-f", "-o", kDevice, "a.txt"},
+       1,
+       "dun: a.txt: cannot replace '" + kDevice + "': not a regular file\n",
+       {}},
+      {{"-df", "-o", kDevice, "notes.dun"},
+       1,
+       "dun: notes.dun: cannot replace '" + kDevice + "': not a regular file\n",
+       {}},
       {{"-d", "-"}, 1, "dun: (stdin): not a Dunra file\n", {}, {}, "", "12345"},
       // Testing writes nothing.
       {{"-t", "notes.dun", "evil.dun"}, 1, "dun: evil.dun: unsafe stored extension\n", {}},
@@ -179,39 +219,59 @@ TEST(DunBinary, InvocationTable) {
       {{"-tf", "page.html"}, 1, "dun: page.html: not a Dunra file\n", {}},
       {{"-tf", "/proc/self/status"}, 1, "dun: /proc/self/status: not a Dunra file\n", {}},
       // -t refuses what -d would refuse.
-      {{"-t", "page.html"}, 1,
-       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n", {}},
-      {{"-tf", "self.txt"}, 1, "dun: self.txt: the output 'self.txt' would replace its source\n",
-       {}, {{"self.txt", k300ATxt}}},
+      {{"-t", "page.html"},
+       1,
+       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n",
+       {}},
+      {{"-tf", "self.txt"},
+       1,
+       "dun: self.txt: the output 'self.txt' would replace its source\n",
+       {},
+       {{"self.txt", k300ATxt}}},
       {{"-t", "notes.dun"}, 0, "", {}, {{"notes.txt", "older"}}},
       // Listing: a row for each sound file, one error line for each other.
-      {{"-l", "notes.dun", "junk.dun", "evil.dun", "e.DUN"}, 1,
+      {{"-l", "notes.dun", "junk.dun", "evil.dun", "e.DUN"},
+       1,
        "dun: junk.dun: not a Dunra file\n"
        "dun: evil.dun: unsafe stored extension\n",
-       {}, {{"e.DUN", Hex("00 00 00 09 00 00 00 00 1F 00")}},
+       {},
+       {{"e.DUN", Hex("00 00 00 09 00 00 00 00 1F 00")}},
        "compressed    content  ratio  ext  restored name\n"
        "        16        300     5%  txt  notes.txt\n"
        "        10          0      -  -    e.\n"},
-      {{"-l"}, 0, "", {}, {},
+      {{"-l"},
+       0,
+       "",
+       {},
+       {},
        "compressed    content  ratio  ext  restored name\n"
        "        13          6   216%  txt  (stdout)\n",
        kAbbbbcTxt},
-      {{"-l", "page.html"}, 1,
-       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n", {}, {},
+      {{"-l", "page.html"},
+       1,
+       "dun: page.html: name does not end in .dun; skipped (use -f to read it anyway)\n",
+       {},
+       {},
        "compressed    content  ratio  ext  restored name\n"},
       // --rm: a source goes once its output is on disk, never after a failure.
       {{"--rm", "a.txt"}, 0, "", {{"a.dun", kAbbbbcTxt}, {"a.txt", kGone}}},
       {{"-d", "--rm", "notes.dun"}, 0, "", {{"notes.txt", k300A}, {"notes.dun", kGone}}},
       {{"--rm", "-o", "x.bin", "a.txt"}, 0, "", {{"x.bin", kAbbbbcTxt}, {"a.txt", kGone}}},
-      {{"--rm", "README", "a.txt"}, 1,
+      {{"--rm", "README", "a.txt"},
+       1,
        "dun: README: no extension to store; name the output with -o or use -c\n",
        {{"a.dun", kAbbbbcTxt}, {"a.txt", kGone}}},
-      {{"--rm", "a.txt"}, 1,
+      {{"--rm", "a.txt"},
+       1,
        "dun: a.txt: 'a.dun' already exists; not replaced (use -f to replace it)\n",
-       {}, {{"a.dun", "older"}}},
-      {{"-d", "--rm", "junk.dun", "evil.dun"}, 1,
-       "dun: junk.dun: not a Dunra file\ndun: evil.dun: unsafe stored extension\n", {}},
-      {{"-f", "--rm", "notes.dun"}, 1,
+       {},
+       {{"a.dun", "older"}}},
+      {{"-d", "--rm", "junk.dun", "evil.dun"},
+       1,
+       "dun: junk.dun: not a Dunra file\ndun: evil.dun: unsafe stored extension\n",
+       {}},
+      {{"-f", "--rm", "notes.dun"},
+       1,
        "dun: notes.dun: the output 'notes.dun' would replace its source; name another with -o\n",
        {}},
       // A level, as scripts pass to other compressors: one format, one level.
@@ -221,21 +281,35 @@ TEST(DunBinary, InvocationTable) {
       {{".", "a.txt"}, 1, "dun: .: Is a directory\n", {{"a.dun", kAbbbbcTxt}}},
       {{"-d", ".."}, 1, "dun: ..: Is a directory\n", {}},
       {{"-t", "."}, 1, "dun: .: Is a directory\n", {}},
-      {{"-l", "."}, 1, "dun: .: Is a directory\n", {}, {},
+      {{"-l", "."},
+       1,
+       "dun: .: Is a directory\n",
+       {},
+       {},
        "compressed    content  ratio  ext  restored name\n"},
       // Usage.
-      {{"--rm", "-c", "a.txt"}, 2,
+      {{"--rm", "-c", "a.txt"},
+       2,
        "dun: --rm removes a source file once its output file is on disk; not with standard "
-       "input or output\n" + kUsage, {}},
-      {{"--rm", "-"}, 2,
+       "input or output\n" +
+           kUsage,
+       {}},
+      {{"--rm", "-"},
+       2,
        "dun: --rm removes a source file once its output file is on disk; not with standard "
-       "input or output\n" + kUsage, {}},
-      {{"--rm", "-t", "notes.dun"}, 2,
-       "dun: --rm removes a source after writing its output; -t and -l write nothing\n" +
-           kUsage, {}},
+       "input or output\n" +
+           kUsage,
+       {}},
+      {{"--rm", "-t", "notes.dun"},
+       2,
+       "dun: --rm removes a source after writing its output; -t and -l write nothing\n" + kUsage,
+       {}},
       {{"-z", "a.txt"}, 2, "dun: unknown option '-z'\n" + kUsage, {}},
       {{"--ver"}, 2, "dun: option '--ver' is ambiguous (--verbose, --version)\n" + kUsage, {}},
-      {{"-o", "x", "a.txt", "page.html"}, 2, "dun: -o names the output of a single input\n" + kUsage, {}},
+      {{"-o", "x", "a.txt", "page.html"},
+       2,
+       "dun: -o names the output of a single input\n" + kUsage,
+       {}},
       {{"--version"}, 0, "", {}, {}, "dun (Dunra) 1.0.0\n"},
   };
   for (const Case& c : cases) {
@@ -249,7 +323,8 @@ TEST(DunBinary, InvocationTable) {
     fs::create_directory(folder);
     Tree expected = kFixture;
     for (const auto& [name, content] : c.before) expected[name] = content;
-    for (const auto& [name, content] : expected) WriteWholeFile(folder / PathFromUtf8(name), content);
+    for (const auto& [name, content] : expected)
+      WriteWholeFile(folder / PathFromUtf8(name), content);
     for (const auto& [name, content] : c.changes) {
       if (content == kGone) {
         expected.erase(name);
@@ -293,7 +368,7 @@ TEST(DunBinary, RoundTripsAMixedFolderByteForByte) {
   // leading dash and dot, non-ASCII bytes. Four-letter extensions come
   // back cut to three.
   const std::vector<std::string> stems = {"plain", "with space", "-dash", ".hidden",
-                                          "cafÃ©", "a.b", "name", "x"};
+                                          "cafÃ©", "a.b",        "name",  "x"};
 #ifdef _WIN32
   // Windows drops a name's final dot, and x.DUN and x.dun are one name.
   const std::vector<std::string> exts = {".txt", ".c", ".html", ".bin"};
@@ -336,11 +411,10 @@ TEST(DunBinary, RoundTripsAMixedFolderByteForByte) {
 
   // The same through standard input and output.
   for (const int i : {0, 5, 31}) {
-    const ProcessResult packed_stream = RunDunProcess(scratch, scratch, {"-c", "-"},
-                                                      MixedContent(i));
+    const ProcessResult packed_stream =
+        RunDunProcess(scratch, scratch, {"-c", "-"}, MixedContent(i));
     ASSERT_EQ(packed_stream.exit_status, 0) << packed_stream.err;
-    const ProcessResult back = RunDunProcess(scratch, scratch, {"-dc", "-"},
-                                             packed_stream.out);
+    const ProcessResult back = RunDunProcess(scratch, scratch, {"-dc", "-"}, packed_stream.out);
     ASSERT_EQ(back.exit_status, 0) << back.err;
     EXPECT_EQ(back.out, MixedContent(i)) << i;
   }
@@ -405,9 +479,9 @@ TEST(DunBinary, HelpShowsEveryOption) {
   const TempFolder temp;
   const ProcessResult result = RunDunProcess(temp.path(), temp.path(), {"--help"});
   EXPECT_EQ(result.exit_status, 0);
-  for (const char* option : {"--decompress", "--test", "--list", "--force", "--keep",
-                             "--stdout", "--output", "--verbose", "--report",
-                             "--quiet", "--version", "--rm", "-1 ... -9"}) {
+  for (const char* option :
+       {"--decompress", "--test", "--list", "--force", "--keep", "--stdout", "--output",
+        "--verbose", "--report", "--quiet", "--version", "--rm", "-1 ... -9"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(result.err, "");

@@ -11,9 +11,8 @@ std::string DoneLine(const std::string& source, const std::string& output,
                      const CommandResult& result, bool compressed) {
   const int64_t from = compressed ? result.content_size : result.compressed_size;
   const int64_t to = compressed ? result.compressed_size : result.content_size;
-  return source + " -> " + output + ": " + std::to_string(from) + " -> " +
-         std::to_string(to) + " bytes, ratio " +
-         RatioText(result.compressed_size, result.content_size);
+  return source + " -> " + output + ": " + std::to_string(from) + " -> " + std::to_string(to) +
+         " bytes, ratio " + RatioText(result.compressed_size, result.content_size);
 }
 
 }  // namespace dunra::cli

@@ -14,11 +14,10 @@ namespace {
 
 // Sizes wide enough for the format's 16 MiB.
 std::string Columns(const std::string& compressed, const std::string& content,
-                    const std::string& ratio, const std::string& ext,
-                    const std::string& name) {
+                    const std::string& ratio, const std::string& ext, const std::string& name) {
   char sizes[48];
-  std::snprintf(sizes, sizeof sizes, "%10s %10s %6s  ", compressed.c_str(),
-                content.c_str(), ratio.c_str());
+  std::snprintf(sizes, sizeof sizes, "%10s %10s %6s  ", compressed.c_str(), content.c_str(),
+                ratio.c_str());
   std::string row = sizes + ext;
   row.append(ext.size() < 3 ? 3 - ext.size() : 0, ' ');
   return row + "  " + name + "\n";
@@ -45,10 +44,8 @@ std::string ListRow(const std::string& path, std::span<const uint8_t> file) {
   const std::string restored =
       path == "-" ? "(stdout)" : DisplayedName(ExtractedName(path, summary.ext));
   const auto compressed_size = static_cast<int64_t>(file.size());
-  return Columns(std::to_string(compressed_size),
-                 std::to_string(summary.content_size),
-                 RatioText(compressed_size, summary.content_size),
-                 ExtText(summary.ext), restored);
+  return Columns(std::to_string(compressed_size), std::to_string(summary.content_size),
+                 RatioText(compressed_size, summary.content_size), ExtText(summary.ext), restored);
 }
 
 }  // namespace dunra::cli

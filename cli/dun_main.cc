@@ -28,12 +28,15 @@ int main() {
   dunra::ConsoleTextStream err_stream(dunra::StandardHandle::kError);
   dunra::OstreamTextOutput out(out_stream);
   dunra::OstreamTextOutput err(err_stream);
-  dunra::cli::DunEnvironment env{
-      fs, streams, dunra::IsConsole(dunra::StandardHandle::kOutput), out, err,
-      dunra::IsConsole(dunra::StandardHandle::kInput), dunra::MatchingFiles,
-      dunra::HasReadOnlyAttribute};
-  const int status =
-      dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
+  dunra::cli::DunEnvironment env{fs,
+                                 streams,
+                                 dunra::IsConsole(dunra::StandardHandle::kOutput),
+                                 out,
+                                 err,
+                                 dunra::IsConsole(dunra::StandardHandle::kInput),
+                                 dunra::MatchingFiles,
+                                 dunra::HasReadOnlyAttribute};
+  const int status = dunra::cli::RunDun(static_cast<int>(arguments.size()), argv.data(), env);
   return out.Flush() ? status : dunra::cli::kExitFailure;
 }
 #else
@@ -48,8 +51,8 @@ int main(int argc, char** argv) {
   dunra::PosixStandardStreams streams(STDIN_FILENO, STDOUT_FILENO);
   dunra::PosixTextOutput out(STDOUT_FILENO, dunra::TextBuffering::kUntilFlush);
   dunra::PosixTextOutput err(STDERR_FILENO, dunra::TextBuffering::kLines);
-  dunra::cli::DunEnvironment env{fs, streams, ::isatty(STDOUT_FILENO) == 1,
-                                 out, err, ::isatty(STDIN_FILENO) == 1};
+  dunra::cli::DunEnvironment env{fs,  streams, ::isatty(STDOUT_FILENO) == 1,
+                                 out, err,     ::isatty(STDIN_FILENO) == 1};
   const int status = dunra::cli::RunDun(argc, argv, env);
   return out.Flush() ? status : dunra::cli::kExitFailure;
 }

@@ -30,12 +30,18 @@ constexpr char kReportOnly = 0;
 constexpr char kRemoveSourceOnly = 2;
 
 constexpr LongOption kLongOptions[] = {
-    {"decompress", no_argument, 'd'}, {"test", no_argument, 't'},
-    {"list", no_argument, 'l'},       {"force", no_argument, 'f'},
-    {"keep", no_argument, 'k'},       {"stdout", no_argument, 'c'},
-    {"output", required_argument, 'o'}, {"verbose", no_argument, 'v'},
-    {"report", no_argument, kReportOnly}, {"quiet", no_argument, 'q'},
-    {"help", no_argument, 'h'},       {"version", no_argument, 'V'},
+    {"decompress", no_argument, 'd'},
+    {"test", no_argument, 't'},
+    {"list", no_argument, 'l'},
+    {"force", no_argument, 'f'},
+    {"keep", no_argument, 'k'},
+    {"stdout", no_argument, 'c'},
+    {"output", required_argument, 'o'},
+    {"verbose", no_argument, 'v'},
+    {"report", no_argument, kReportOnly},
+    {"quiet", no_argument, 'q'},
+    {"help", no_argument, 'h'},
+    {"version", no_argument, 'V'},
     {"rm", no_argument, kRemoveSourceOnly},
 };
 constexpr size_t kLongOptionCount = std::size(kLongOptions);
@@ -79,8 +85,7 @@ std::string LongOptionError(std::string_view argument) {
 
 // The short option getopt's answer stands for.
 char Letter(int value) {
-  return value >= kLongValue ? kLongOptions[value - kLongValue].letter
-                             : static_cast<char>(value);
+  return value >= kLongValue ? kLongOptions[value - kLongValue].letter : static_cast<char>(value);
 }
 
 // Applies one option that takes no value.
@@ -101,7 +106,14 @@ void ApplyFlag(char letter, Options& options) {
       break;
     case 'k':  // sources are kept unless --rm says otherwise
       break;
-    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
     case '9':  // one format, one level: taken for scripts written for other tools
       break;
     case kRemoveSourceOnly:
@@ -147,8 +159,7 @@ std::string CheckCombination(const Options& options) {
   }
   // The format has no frames: two compressed files in one stream could
   // never be told apart again.
-  if (options.mode == Mode::kCompress && options.to_stdout &&
-      options.files.size() > 1) {
+  if (options.mode == Mode::kCompress && options.to_stdout && options.files.size() > 1) {
     return "-c compresses a single file (the format holds one file)";
   }
   int stdin_count = 0;
@@ -168,12 +179,9 @@ std::string CheckCombination(const Options& options) {
 
 }  // namespace
 
-bool HasWildcard(const std::string& file) {
-  return file.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcard(const std::string& file) { return file.find_first_of("*?") != std::string::npos; }
 
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
-                                   bool stdin_is_terminal,
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, bool stdin_is_terminal,
                                    const WildcardExpander& expand) {
   ParsedCommandLine parsed;
   Options& options = parsed.options;
@@ -184,8 +192,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
   optind = 0;  // glibc: start afresh, also inside a half-read cluster
   opterr = 0;  // the messages are ours
   for (;;) {
-    const int value =
-        getopt_long(argc, args, kShortOptions, table.entries, nullptr);
+    const int value = getopt_long(argc, args, kShortOptions, table.entries, nullptr);
     if (value == -1) break;
     if (value == kFileName) {
       options.files.emplace_back(optarg);

@@ -20,8 +20,8 @@ enum class Verbosity {
 
 struct Options {
   Mode mode = Mode::kCompress;
-  bool force = false;      // -f: replace an existing output, take any name
-  bool to_stdout = false;  // -c: write results to standard output
+  bool force = false;          // -f: replace an existing output, take any name
+  bool to_stdout = false;      // -c: write results to standard output
   bool remove_source = false;  // --rm: remove each source once its output is on disk
   Verbosity verbosity = Verbosity::kQuiet;
   bool help = false;
@@ -48,8 +48,7 @@ bool HasWildcard(const std::string& file);
 // matches, before the checks of the whole line; one that matches nothing
 // stays as written. Uses getopt's global state: not for two threads at
 // once.
-ParsedCommandLine ParseCommandLine(int argc, const char* const* argv,
-                                   bool stdin_is_terminal,
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv, bool stdin_is_terminal,
                                    const WildcardExpander& expand = {});
 
 // The text of --help.

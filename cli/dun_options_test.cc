@@ -14,8 +14,7 @@ ParsedCommandLine Parse(std::vector<const char*> args, bool stdin_is_terminal = 
   args.insert(args.begin(), "dun");
   // As for main(): argv[argc] is null, and some getopt_long read it.
   args.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(args.size()) - 1, args.data(),
-                          stdin_is_terminal);
+  return ParseCommandLine(static_cast<int>(args.size()) - 1, args.data(), stdin_is_terminal);
 }
 
 constexpr Verbosity kQuiet = Verbosity::kQuiet;
@@ -40,15 +39,33 @@ TEST(DunOptions, AcceptedCommandLines) {
       {{"-l", "a.dun"}, Mode::kList, false, false, kQuiet, nullptr, {"a.dun"}},
       // Clusters, options after file names, last of -d/-t/-l wins.
       {{"-tfcv", "a.dun", "-d"}, Mode::kDecompress, true, true, kLines, nullptr, {"a.dun"}},
-      {{"-dc", "a.dun", "b.dun"}, Mode::kDecompress, false, true, kQuiet, nullptr, {"a.dun", "b.dun"}},
+      {{"-dc", "a.dun", "b.dun"},
+       Mode::kDecompress,
+       false,
+       true,
+       kQuiet,
+       nullptr,
+       {"a.dun", "b.dun"}},
       {{"-v", "-q", "a"}, Mode::kCompress, false, false, kQuiet, nullptr, {"a"}},
-      {{"--force", "--stdout", "--verbose", "a"}, Mode::kCompress, true, true, kLines, nullptr, {"a"}},
+      {{"--force", "--stdout", "--verbose", "a"},
+       Mode::kCompress,
+       true,
+       true,
+       kLines,
+       nullptr,
+       {"a"}},
       // -k is habit; --report is not lowered by a later -v.
       {{"-k", "-dk", "--keep", "a"}, Mode::kDecompress, false, false, kQuiet, nullptr, {"a"}},
       {{"--report", "-v", "a"}, Mode::kCompress, false, false, kReport, nullptr, {"a"}},
       {{"-v", "--report", "-q", "a"}, Mode::kCompress, false, false, kQuiet, nullptr, {"a"}},
       // Unambiguous abbreviations of long options.
-      {{"--dec", "--forc", "--verb", "--rep", "a"}, Mode::kDecompress, true, false, kReport, nullptr, {"a"}},
+      {{"--dec", "--forc", "--verb", "--rep", "a"},
+       Mode::kDecompress,
+       true,
+       false,
+       kReport,
+       nullptr,
+       {"a"}},
       {{"--l", "--k", "a"}, Mode::kList, false, false, kQuiet, nullptr, {"a"}},
       {{"--out=o", "a"}, Mode::kCompress, false, false, kQuiet, "o", {"a"}},
       // -o in every spelling.
@@ -125,9 +142,10 @@ TEST(DunOptions, RemoveSourceOnlyWithFileOutputs) {
   const char kNoStreams[] =
       "--rm removes a source file once its output file is on disk; not with standard input "
       "or output";
-  for (const std::vector<const char*>& args :
-       {std::vector<const char*>{"--rm", "-c", "a"}, {"--rm", "-o", "-", "a"}, {"--rm", "-"},
-        {"-d", "--rm", "a.dun", "-"}}) {
+  for (const std::vector<const char*>& args : {std::vector<const char*>{"--rm", "-c", "a"},
+                                               {"--rm", "-o", "-", "a"},
+                                               {"--rm", "-"},
+                                               {"-d", "--rm", "a.dun", "-"}}) {
     EXPECT_EQ(Parse(args).usage_error, kNoStreams);
   }
   EXPECT_EQ(Parse({"--rm"}, false).usage_error, kNoStreams);  // a filter

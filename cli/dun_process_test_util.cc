@@ -45,8 +45,7 @@ void CollectOutput(const StandardFiles& files, ProcessResult& result) {
 
 #ifndef _WIN32  // win32_dun_process_test_util.cc starts it on Windows
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
-                            const std::vector<std::string>& args,
-                            const std::string& input) {
+                            const std::vector<std::string>& args, const std::string& input) {
   const StandardFiles files = PrepareStandardFiles(scratch, input);
   const fs::path home = scratch / "home";
   fs::create_directories(home);
@@ -73,8 +72,8 @@ ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
     const int in = open(files.in.c_str(), O_RDONLY);
     const int out = open(files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) {
+    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
+        chdir(folder.c_str()) != 0) {
       _exit(127);
     }
     execve(argv[0], argv.data(), env.data());

@@ -21,14 +21,12 @@ struct ProcessResult {
 // folder.
 ProcessResult RunDunProcess(const std::filesystem::path& folder,
                             const std::filesystem::path& scratch,
-                            const std::vector<std::string>& args,
-                            const std::string& input = "");
+                            const std::vector<std::string>& args, const std::string& input = "");
 
 #ifdef _WIN32
 // Runs "dun ARGUMENTS" through cmd /c in folder, as a user types it: the
 // interpreter hands wildcards to dun as written.
-ProcessResult RunDunInCmd(const std::filesystem::path& folder,
-                          const std::filesystem::path& scratch,
+ProcessResult RunDunInCmd(const std::filesystem::path& folder, const std::filesystem::path& scratch,
                           const std::string& arguments);
 // The system's own words for a missing file, and for a missing folder.
 std::string SystemNoSuchFileText();
@@ -40,8 +38,7 @@ std::string SystemNoSuchFolderText();
 struct StandardFiles {
   std::filesystem::path in, out, err;
 };
-StandardFiles PrepareStandardFiles(const std::filesystem::path& scratch,
-                                   const std::string& input);
+StandardFiles PrepareStandardFiles(const std::filesystem::path& scratch, const std::string& input);
 // The child's output and errors as it left them in files.
 void CollectOutput(const StandardFiles& files, ProcessResult& result);
 

@@ -37,8 +37,7 @@ constexpr char kStdoutName[] = "(stdout)";
 // CommandError carrying the reason printed after the file's name.
 class DunRunner {
  public:
-  DunRunner(const Options& options, DunEnvironment& env)
-      : options_(options), env_(env) {}
+  DunRunner(const Options& options, DunEnvironment& env) : options_(options), env_(env) {}
 
   // True when the file succeeded; otherwise its failure has been printed.
   bool Run(const std::string& file) {
@@ -118,9 +117,8 @@ class DunRunner {
   // name by replacing the name's last three bytes: on any other name
   // that would be a surprise, so it takes -f or a name given with -o.
   void CheckCompressedName(const std::string& file) const {
-    if (options_.mode == Mode::kCompress || options_.force || IsStdin(file) ||
-        ToStdout() || options_.output ||
-        AnsiUpperCase(ExtractFileExt(file)) == ".DUN") {
+    if (options_.mode == Mode::kCompress || options_.force || IsStdin(file) || ToStdout() ||
+        options_.output || AnsiUpperCase(ExtractFileExt(file)) == ".DUN") {
       return;
     }
     throw CommandError(Failure::kNotCompressed,
@@ -153,8 +151,8 @@ class DunRunner {
       ReportDone(file, result, true);
     } catch (const CommandError& e) {
       if (e.failure() != Failure::kNoExtension) throw;
-      throw CommandError(e.failure(), std::string(e.what()) +
-                                          "; name the output with -o or use -c");
+      throw CommandError(e.failure(),
+                         std::string(e.what()) + "; name the output with -o or use -c");
     }
   }
 
@@ -187,8 +185,7 @@ class DunRunner {
       env_.fs.RemoveFile(file);
     } catch (const FileError& e) {
       throw CommandError(Failure::kCannotWrite,
-                         std::string("output written, source kept: cannot remove it: ") +
-                             e.what());
+                         std::string("output written, source kept: cannot remove it: ") + e.what());
     }
   }
 
@@ -207,11 +204,9 @@ class DunRunner {
     }
     EncodeSourceChecked(compress_buffers_, ext);
     const CompressedStreams& compressed = compress_buffers_.streams;
-    const std::string destination = WriteStream(
-        {compressed.header_and_control, compressed.literals}, content);
-    ReportDone(file,
-               {destination, compressed.size(),
-                static_cast<int64_t>(content.bytes.size())},
+    const std::string destination =
+        WriteStream({compressed.header_and_control, compressed.literals}, content);
+    ReportDone(file, {destination, compressed.size(), static_cast<int64_t>(content.bytes.size())},
                true);
   }
 
@@ -226,9 +221,7 @@ class DunRunner {
     FileContent source;
     const DecodedContent decoded = ReadAndDecode(file, &compressed_size, &source);
     const std::string destination = WriteStream({decoded.content}, source);
-    ReportDone(file,
-               {destination, compressed_size,
-                static_cast<int64_t>(decoded.content.size())},
+    ReportDone(file, {destination, compressed_size, static_cast<int64_t>(decoded.content.size())},
                false);
   }
 
@@ -246,12 +239,8 @@ class DunRunner {
     }
     std::string destination;
     // A source cut short while its pieces were written gave zeros.
-    RunThenRequireWhole(source, [&] {
-      destination = WriteStream(content.pieces, source);
-    });
-    ReportDone(file,
-               {destination, static_cast<int64_t>(source.bytes.size()),
-                content.content_size},
+    RunThenRequireWhole(source, [&] { destination = WriteStream(content.pieces, source); });
+    ReportDone(file, {destination, static_cast<int64_t>(source.bytes.size()), content.content_size},
                false);
   }
 
@@ -273,14 +262,13 @@ class DunRunner {
   }
 
   void List(const std::string& file) {
-    const FileContent source = IsStdin(file)
-                                   ? ReadStdin(kCompressedFileLimit)
-                                   : ReadSource(env_.fs, file, kCompressedFileLimit);
+    const FileContent source = IsStdin(file) ? ReadStdin(kCompressedFileLimit)
+                                             : ReadSource(env_.fs, file, kCompressedFileLimit);
     env_.out << ListRow(file, source.bytes);
   }
 
   DecodedContent ReadAndDecode(const std::string& file, int64_t* compressed_size,
-                            FileContent* source) {
+                               FileContent* source) {
     if (!IsStdin(file)) {
       return ReadCompressedFile(env_.fs, file, compressed_size, source);
     }
@@ -337,20 +325,18 @@ class DunRunner {
     return file == "-" ? kStdinName : DisplayedName(file);
   }
 
-  void ReportDone(const std::string& file, const CommandResult& result,
-                  bool compressed) {
+  void ReportDone(const std::string& file, const CommandResult& result, bool compressed) {
     if (result.output_path != kStdoutName) written_.push_back(result.output_path);
     switch (options_.verbosity) {
       case Verbosity::kQuiet:
         return;
       case Verbosity::kLines:
-        env_.err << DoneLine(DisplayName(file), DisplayedName(result.output_path),
-                             result, compressed)
+        env_.err << DoneLine(DisplayName(file), DisplayedName(result.output_path), result,
+                             compressed)
                  << '\n';
         return;
       case Verbosity::kReport:
-        env_.err << (compressed ? CompressReport(result) : ExtractReport(result))
-                 << '\n';
+        env_.err << (compressed ? CompressReport(result) : ExtractReport(result)) << '\n';
         return;
     }
   }
@@ -385,8 +371,7 @@ bool FlushOut(DunEnvironment& env) {
   if (env.out.Flush()) return true;
   const int error_number = errno;
   env.err << "dun: cannot write standard output"
-          << (error_number != 0 ? std::string(": ") + ErrnoReason(error_number)
-                                : std::string())
+          << (error_number != 0 ? std::string(": ") + ErrnoReason(error_number) : std::string())
           << '\n';
   return false;
 }
@@ -406,8 +391,7 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
     env.out << (options.help ? UsageText() : "dun (Dunra) " DUNRA_VERSION "\n");
     return FlushOut(env) ? kExitSuccess : kExitFailure;
   }
-  if (env.stdout_is_terminal && !options.force &&
-      WritesCompressedDataToStdout(options)) {
+  if (env.stdout_is_terminal && !options.force && WritesCompressedDataToStdout(options)) {
     env.err << "dun: compressed data not written to a terminal "
                "(use -f to force it)\n";
     return kExitFailure;
@@ -426,8 +410,7 @@ int RunDun(int argc, const char* const* argv, DunEnvironment& env) {
   } catch (const FileError& e) {
     // The flush covers whole file systems: any output may be the one lost.
     for (const std::string& output : runner.written()) {
-      env.err << "dun: " << DisplayedName(output)
-              << ": cannot flush to disk: " << e.what() << '\n';
+      env.err << "dun: " << DisplayedName(output) << ": cannot flush to disk: " << e.what() << '\n';
     }
     if (runner.written().empty()) {
       env.err << "dun: cannot flush the outputs to disk: " << e.what() << '\n';

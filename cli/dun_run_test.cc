@@ -28,8 +28,8 @@ namespace {
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 // ABBBBC compressed from a name with the extension txt.
-const std::vector<uint8_t> kCompressedAbbbbc = {
-    0x06, 0x00, 0x00, 0x0A, 0x00, 't', 'x', 't', 0x82, 0x1F, 'A', 'B', 'C'};
+const std::vector<uint8_t> kCompressedAbbbbc = {0x06, 0x00, 0x00, 0x0A, 0x00, 't', 'x',
+                                                't',  0x82, 0x1F, 'A',  'B',  'C'};
 
 // The reference encoder's whole file for content, extension "txt".
 std::vector<uint8_t> ReferenceFile(const std::vector<uint8_t>& content) {
@@ -40,8 +40,7 @@ std::vector<uint8_t> ReferenceFile(const std::vector<uint8_t>& content) {
       reference::EncodeRunLength(content.data(), n, header.data(), literals.data());
   WriteHeader(header.data(), n, lengths, {'t', 'x', 't'});
   header.resize(kHeaderSize + static_cast<size_t>(lengths.control_length));
-  header.insert(header.end(), literals.begin(),
-                literals.begin() + lengths.literal_count);
+  header.insert(header.end(), literals.begin(), literals.begin() + lengths.literal_count);
   return header;
 }
 
@@ -58,8 +57,7 @@ class DunRunTest : public ::testing::Test {
     for (const std::string& arg : args) argv.push_back(arg.c_str());
     err_.str("");
     PosixStandardStreams streams(stdin_fd_, stdout_fd_);
-    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_text_, err_text_,
-                       stdin_is_terminal_};
+    DunEnvironment env{fs_, streams, stdout_is_terminal_, out_text_, err_text_, stdin_is_terminal_};
     return RunDun(static_cast<int>(argv.size()), argv.data(), env);
   }
 
@@ -112,8 +110,7 @@ TEST_F(DunRunTest, InjectedFaultsLoseNothingAndTheNextFileGoesOn) {
       dir_.Write(b_output, "older b");
       fs_.FailAt(c.step);
 
-      EXPECT_EQ(Run({extract ? "-df" : "-f", dir_ / a_source, dir_ / b_source}),
-                kExitFailure);
+      EXPECT_EQ(Run({extract ? "-df" : "-f", dir_ / a_source, dir_ / b_source}), kExitFailure);
       std::string reason = c.reason;
       if (const size_t star = reason.find('*'); star != std::string::npos) {
         reason.replace(star, 1, dir_ / a_output);
@@ -121,8 +118,7 @@ TEST_F(DunRunTest, InjectedFaultsLoseNothingAndTheNextFileGoesOn) {
       EXPECT_EQ(err_.str(), "dun: " + (dir_ / a_source) + ": " + reason + "\n");
       EXPECT_EQ(dir_.Read(a_output), Bytes("older a"));
       EXPECT_EQ(dir_.Read(b_output), extract ? Bytes("ABBBBC") : kCompressedAbbbbc);
-      EXPECT_EQ(dir_.Names(),
-                (std::vector<std::string>{"a.dun", "a.txt", "b.dun", "b.txt"}));
+      EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"a.dun", "a.txt", "b.dun", "b.txt"}));
       for (const std::string& name : dir_.Names()) real_.RemoveFile(dir_ / name);
     }
   }
@@ -148,8 +144,10 @@ TEST_F(DunRunTest, NewOutputsAreFlushedTogetherAndAFailedFlushFails) {
   fs_.FailAt(FaultStep::kSyncDeferred);
   EXPECT_EQ(Run({dir_ / "a.txt", dir_ / "b.txt"}), kExitFailure);
   // Each output is named: any may be the one not on disk.
-  EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.dun") + ": cannot flush to disk: Input/output error\n"
-                        "dun: " + (dir_ / "b.dun") + ": cannot flush to disk: Input/output error\n");
+  EXPECT_EQ(err_.str(), "dun: " + (dir_ / "a.dun") +
+                            ": cannot flush to disk: Input/output error\n"
+                            "dun: " +
+                            (dir_ / "b.dun") + ": cannot flush to disk: Input/output error\n");
   EXPECT_EQ(dir_.Read("a.dun"), kCompressedAbbbbc);
 }
 
@@ -185,8 +183,8 @@ TEST_F(DunRunTest, RemoveSourceKeepsItWhenTheOutputCouldNotBeFlushed) {
       EXPECT_NE(err_.str().find(dir_ / c.output), std::string::npos) << err_.str();
       EXPECT_TRUE(real_.Exists(dir_ / c.source));
       fs_.ClearFaults();
-      for (const std::string& name : {std::string("a.txt"), std::string("a.dun"),
-                                      std::string("sub/out.dun")}) {
+      for (const std::string& name :
+           {std::string("a.txt"), std::string("a.dun"), std::string("sub/out.dun")}) {
         RemoveFileQuietly(real_, dir_ / name);
       }
     }
@@ -229,8 +227,8 @@ TEST_F(DunRunTest, ANamedPipeUnderTheOutputNameIsRefusedEvenWithForce) {
     const std::string source = dir_ / (extract ? "b.dun" : "a.txt");
     const std::string output = dir_ / (extract ? "b.txt" : "a.dun");
     EXPECT_EQ(Run({flags, source}), kExitFailure);
-    EXPECT_EQ(err_.str(), "dun: " + source + ": cannot replace '" + output +
-                              "': not a regular file\n");
+    EXPECT_EQ(err_.str(),
+              "dun: " + source + ": cannot replace '" + output + "': not a regular file\n");
     struct stat st;
     ASSERT_EQ(::lstat(output.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -273,8 +271,9 @@ TEST_F(DunRunTest, HelpOrListingThatCannotBeWrittenIsAFailureWithAMessage) {
 TEST_F(DunRunTest, NoFileNamesAndATerminalForInputIsAUsageError) {
   stdin_is_terminal_ = true;
   EXPECT_EQ(Run({"-d"}), kExitUsage);
-  EXPECT_EQ(err_.str(), "dun: no files given (use - for standard input)\n"
-                        "Try 'dun --help' for more information.\n");
+  EXPECT_EQ(err_.str(),
+            "dun: no files given (use - for standard input)\n"
+            "Try 'dun --help' for more information.\n");
 }
 
 TEST_F(DunRunTest, CompressedDataGoesToATerminalOnlyWithForce) {
@@ -351,8 +350,7 @@ TEST_F(DunRunTest, NamedFilesToStandardOutputGiveTheReferenceBytes) {
     const std::string path = dir_ / name;
     fs_.AfterNextRead([&] { ASSERT_EQ(::truncate(path.c_str(), 70'000), 0); });
     EXPECT_EQ(run_to_stdout({mode, path}), kExitFailure);
-    EXPECT_NE(err_.str().find("file changed while being read"), std::string::npos)
-        << err_.str();
+    EXPECT_NE(err_.str().find("file changed while being read"), std::string::npos) << err_.str();
     EXPECT_TRUE(ReadAll(out).empty());
   }
 }

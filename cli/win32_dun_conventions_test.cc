@@ -47,8 +47,8 @@ TEST_F(DunConventions, FailuresAreToldInTheSystemsWords) {
   EXPECT_EQ(missing.err.find("No such file"), std::string::npos);
 
   // Held open by a program that shares nothing.
-  const HANDLE held = CreateFileW((folder_ / "a.txt").wstring().c_str(), GENERIC_READ, 0,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE held = CreateFileW((folder_ / "a.txt").wstring().c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   const ProcessResult busy = Dun("a.txt");
   CloseHandle(held);

@@ -33,10 +33,10 @@ std::wstring Quoted(const std::wstring& argument) {
 
 HANDLE OpenInherited(const fs::path& path, bool write) {
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  const HANDLE handle = CreateFileW(
-      path.wstring().c_str(), write ? GENERIC_WRITE : GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-      write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(path.wstring().c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                  write ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path.string());
   return handle;
 }
@@ -53,8 +53,8 @@ std::wstring DunPath() {
 
 // Runs the command line in folder with its standard handles on files and
 // collects what it left there.
-ProcessResult Run(const wchar_t* application, std::wstring command_line,
-                  const fs::path& folder, const StandardFiles& files) {
+ProcessResult Run(const wchar_t* application, std::wstring command_line, const fs::path& folder,
+                  const StandardFiles& files) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -62,9 +62,8 @@ ProcessResult Run(const wchar_t* application, std::wstring command_line,
   startup.hStdOutput = OpenInherited(files.out, true);
   startup.hStdError = OpenInherited(files.err, true);
   PROCESS_INFORMATION process{};
-  const bool started = CreateProcessW(application, command_line.data(), nullptr, nullptr,
-                                      TRUE, 0, nullptr, folder.wstring().c_str(),
-                                      &startup, &process);
+  const bool started = CreateProcessW(application, command_line.data(), nullptr, nullptr, TRUE, 0,
+                                      nullptr, folder.wstring().c_str(), &startup, &process);
   CloseHandle(startup.hStdInput);
   CloseHandle(startup.hStdOutput);
   CloseHandle(startup.hStdError);
@@ -86,8 +85,7 @@ ProcessResult Run(const wchar_t* application, std::wstring command_line,
 }  // namespace
 
 ProcessResult RunDunProcess(const fs::path& folder, const fs::path& scratch,
-                            const std::vector<std::string>& args,
-                            const std::string& input) {
+                            const std::vector<std::string>& args, const std::string& input) {
   const std::wstring dun = DunPath();
   std::wstring command_line = Quoted(dun);
   for (const std::string& arg : args) command_line += L" " + Quoted(WidenUtf8(arg).value());

@@ -48,8 +48,8 @@ TEST(DunWildcards, FileArgumentsMatchInNameOrderAndStoredCase) {
     const TempFolder temp;
     const fs::path folder = fs::path(temp.path()) / "work";
     fs::create_directory(folder);
-    for (const char* name : {"b.txt", "A.txt", "c.TXT", "a.txtx", "d.log", "dd.log",
-                             "h.txt", "s.txt"}) {
+    for (const char* name :
+         {"b.txt", "A.txt", "c.TXT", "a.txtx", "d.log", "dd.log", "h.txt", "s.txt"}) {
       WriteWholeFile(folder / name, std::string(40, name[0]));
     }
     ASSERT_TRUE(SetFileAttributesW((folder / "h.txt").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN));

@@ -31,8 +31,7 @@ class ByteBuffer {
   }
 
   // Moves only: a copy of up to 16 MiB should be written out, not implied.
-  ByteBuffer(ByteBuffer&& other) noexcept
-      : bytes_(std::move(other.bytes_)), size_(other.size_) {
+  ByteBuffer(ByteBuffer&& other) noexcept : bytes_(std::move(other.bytes_)), size_(other.size_) {
     other.size_ = 0;
   }
   ByteBuffer& operator=(ByteBuffer&& other) noexcept {
@@ -61,8 +60,7 @@ class ByteBuffer {
 
   // The same bytes as any other byte sequence (a vector, a span).
   friend bool operator==(const ByteBuffer& a, std::span<const uint8_t> b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
   }
 
  private:

@@ -11,12 +11,9 @@ bool IsSupported(CodecPath path) {
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
              __builtin_cpu_supports("popcnt");
     case CodecPath::kAvx512:
-      return __builtin_cpu_supports("avx512f") &&
-             __builtin_cpu_supports("avx512bw") &&
-             __builtin_cpu_supports("avx512vl") &&
-             __builtin_cpu_supports("avx512vbmi") &&
-             __builtin_cpu_supports("avx512vbmi2") &&
-             __builtin_cpu_supports("popcnt") &&
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+             __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("popcnt") &&
              __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
 #endif
     default:
@@ -33,9 +30,12 @@ CodecPath BestCodecPath() {
 
 const char* CodecPathName(CodecPath path) {
   switch (path) {
-    case CodecPath::kPortable: return "portable";
-    case CodecPath::kAvx2: return "avx2";
-    case CodecPath::kAvx512: return "avx512";
+    case CodecPath::kPortable:
+      return "portable";
+    case CodecPath::kAvx2:
+      return "avx2";
+    case CodecPath::kAvx512:
+      return "avx512";
   }
   return "?";
 }

@@ -7,8 +7,8 @@ namespace dunra::fast {
 
 enum class CodecPath { kPortable, kAvx2, kAvx512 };
 
-inline constexpr CodecPath kAllCodecPaths[] = {
-    CodecPath::kPortable, CodecPath::kAvx2, CodecPath::kAvx512};
+inline constexpr CodecPath kAllCodecPaths[] = {CodecPath::kPortable, CodecPath::kAvx2,
+                                               CodecPath::kAvx512};
 
 bool IsSupported(CodecPath path);
 CodecPath BestCodecPath();

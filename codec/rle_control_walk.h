@@ -83,11 +83,9 @@ struct ControlWalk {
 
 // The whole walk for content_size bytes.
 template <class Sink>
-const char* WalkControl(const uint8_t* control, size_t control_length,
-                        const uint8_t* literals, size_t literal_count,
-                        int32_t content_size, Sink sink) {
-  ControlWalk<Sink> walk{control, control_length, literals, literal_count,
-                         content_size - 1, sink};
+const char* WalkControl(const uint8_t* control, size_t control_length, const uint8_t* literals,
+                        size_t literal_count, int32_t content_size, Sink sink) {
+  ControlWalk<Sink> walk{control, control_length, literals, literal_count, content_size - 1, sink};
   return walk.Finish();
 }
 

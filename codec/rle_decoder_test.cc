@@ -40,8 +40,8 @@ TEST_P(RleDecoder, DecodesFilesByTheReadingRule) {
        Hex("03 00 00 0A 00 74 78 74  02 01  41 42 43"), Text("ABC")},
       {"run of literal count 0 repeats an earlier control byte's literal",
        Hex("05 00 00 0A 00 74 78 74  41 60  41 42"), Text("AAAAB")},
-      {"bytes after the final literal are ignored",
-       Hex("01 00 00 09 00 74 78 74  1F  41 99 99"), Hex("41")},
+      {"bytes after the final literal are ignored", Hex("01 00 00 09 00 74 78 74  1F  41 99 99"),
+       Hex("41")},
       {"control bytes never reached are ignored",
        Hex("06 00 00 0C 00 74 78 74  82 1F 55 00  41 42 43"), Text("ABBBBC")},
       {"no control stream when none is read", Hex("01 00 00 08 00 74 78 74  41"), Hex("41")},
@@ -68,7 +68,8 @@ TEST_P(RleDecoder, RejectsMalformedFiles) {
       {"literal offset zero", Hex("00 00 00 00 00 74 78 74  00"), {}},
       {"literal offset beyond the end", Hex("01 00 00 0B 00 74 78 74  1F  41"), {}},
       {"control cursor runs into the literals",
-       Concat({Hex("28 00 00 09 00 74 78 74  1F"), Ascending(0x30, 40)}), {}},
+       Concat({Hex("28 00 00 09 00 74 78 74  1F"), Ascending(0x30, 40)}),
+       {}},
       {"run-length byte would be a literal", Hex("0A 00 00 09 00 74 78 74  01  41 42 43"), {}},
       {"literal stream ends early", Hex("0A 00 00 09 00 74 78 74  1F  41 42 43"), {}},
       {"run length 0", Hex("05 00 00 0B 00 74 78 74  01 00 1F  41 42 43 44 45"), {}},
@@ -88,8 +89,10 @@ TEST_P(RleDecoder, DecodesStreamsHeldApart) {
   const auto decode_streams = GetParam().decode_streams;
   EXPECT_EQ(decode_streams(header_and_control, literals).content, Text("ABBBBC"));
   // The first piece must end exactly where the literal offset points.
-  EXPECT_THROW(decode_streams(Hex("06 00 00 0A 00 74 78 74  82"), Hex("1F 41 42 43")), MalformedFile);
-  EXPECT_THROW(decode_streams(Hex("06 00 00 0A 00 74 78 74  82 1F 41"), Hex("42 43")), MalformedFile);
+  EXPECT_THROW(decode_streams(Hex("06 00 00 0A 00 74 78 74  82"), Hex("1F 41 42 43")),
+               MalformedFile);
+  EXPECT_THROW(decode_streams(Hex("06 00 00 0A 00 74 78 74  82 1F 41"), Hex("42 43")),
+               MalformedFile);
 }
 
 }  // namespace

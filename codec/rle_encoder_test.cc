@@ -52,14 +52,12 @@ const std::vector<EncodeCase>& EncodeCases() {
       {"empty", {}, Hex("00 00 00 09 00 74 78 74  1F  00")},
       {"A", Text("A"), Hex("01 00 00 09 00 74 78 74  1F  41")},
       {"AA", Text("AA"), Hex("02 00 00 09 00 74 78 74  1F  41 41")},
-      {"AAA: last byte never in a run", Text("AAA"),
-       Hex("03 00 00 09 00 74 78 74  1F  41 41 41")},
+      {"AAA: last byte never in a run", Text("AAA"), Hex("03 00 00 09 00 74 78 74  1F  41 41 41")},
       {"AAAA", Text("AAAA"), Hex("04 00 00 0A 00 74 78 74  61 1F  41 41")},
       {"AAAB: short run of 3", Text("AAAB"), Hex("04 00 00 0A 00 74 78 74  61 1F  41 42")},
       {"ABABAB", Text("ABABAB"), Hex("06 00 00 09 00 74 78 74  1F  41 42 41 42 41 42")},
       {"ABBBBC", Text("ABBBBC"), Hex("06 00 00 0A 00 74 78 74  82 1F  41 42 43")},
-      {"AAAAAAAAB: long run", Text("AAAAAAAAB"),
-       Hex("09 00 00 0B 00 74 78 74  01 08 1F  41 42")},
+      {"AAAAAAAAB: long run", Text("AAAAAAAAB"), Hex("09 00 00 0B 00 74 78 74  01 08 1F  41 42")},
       {"31 different bytes: first literals-only byte cut to 30", Ascending(0x30, 31),
        Concat({Hex("1F 00 00 0A 00 74 78 74  1F 1F"), Ascending(0x30, 31)})},
       {"40 different bytes: second literals-only byte cut to 8", Ascending(0x30, 40),
@@ -80,8 +78,10 @@ const std::vector<EncodeCase>& EncodeCases() {
       {"255 x A then B", Concat({Repeat('A', 255), Text("B")}),
        Hex("00 01 00 0B 00 74 78 74  01 FF 1F  41 42")},
       {"256 x A at the end", Repeat('A', 256), Hex("00 01 00 0B 00 74 78 74  01 FF 1F  41 41")},
-      {"extension bytes pass through, zeros included", Text("A"),
-       Hex("01 00 00 09 00 63 00 00  1F  41"), {'c', 0, 0}},
+      {"extension bytes pass through, zeros included",
+       Text("A"),
+       Hex("01 00 00 09 00 63 00 00  1F  41"),
+       {'c', 0, 0}},
   };
   return cases;
 }
@@ -135,8 +135,8 @@ TEST_P(RleCodec, RoundTripsStructuredContents) {
         for (const Bytes& tail : tails) {
           const Bytes content = Concat(
               {Ascending(0x61, singles), pair ? Text("ZZ") : Bytes{}, Repeat('A', run), tail});
-          SCOPED_TRACE(::testing::Message() << "singles " << singles << " pair " << pair
-                                            << " run " << run << " tail " << tail.size());
+          SCOPED_TRACE(::testing::Message() << "singles " << singles << " pair " << pair << " run "
+                                            << run << " tail " << tail.size());
           ExpectRoundTrip(content);
         }
       }
@@ -155,11 +155,21 @@ TEST_P(RleCodec, RoundTripsRandomRunMixes) {
     while (content.size() < target) {
       size_t run = 1;
       switch (kind(random)) {
-        case 0: run = 1; break;
-        case 1: run = 2; break;
-        case 2: run = std::uniform_int_distribution<size_t>(3, 7)(random); break;
-        case 3: run = std::uniform_int_distribution<size_t>(8, 300)(random); break;
-        case 4: run = std::uniform_int_distribution<size_t>(300, 800)(random); break;
+        case 0:
+          run = 1;
+          break;
+        case 1:
+          run = 2;
+          break;
+        case 2:
+          run = std::uniform_int_distribution<size_t>(3, 7)(random);
+          break;
+        case 3:
+          run = std::uniform_int_distribution<size_t>(8, 300)(random);
+          break;
+        case 4:
+          run = std::uniform_int_distribution<size_t>(300, 800)(random);
+          break;
       }
       const auto byte = static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 3)(random));
       content.insert(content.end(), run, byte);

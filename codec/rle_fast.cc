@@ -28,40 +28,36 @@ Kernels KernelsFor(CodecPath path) {
 }
 
 // Decodes into out, which holds header.content_size + 1 bytes.
-void DecodeParsed(const Header& header,
-                  std::span<const uint8_t> header_and_control,
-                  std::span<const uint8_t> literals, uint8_t* out,
-                  CodecPath path) {
+void DecodeParsed(const Header& header, std::span<const uint8_t> header_and_control,
+                  std::span<const uint8_t> literals, uint8_t* out, CodecPath path) {
   const std::span<const uint8_t> control = header_and_control.subspan(kHeaderSize);
-  if (const char* fault = KernelsFor(path).decode(
-          control.data(), control.size(), literals.data(), literals.size(),
-          header.content_size, out)) {
+  if (const char* fault = KernelsFor(path).decode(control.data(), control.size(), literals.data(),
+                                                  literals.size(), header.content_size, out)) {
     throw MalformedFile(fault);
   }
 }
 
 }  // namespace
 
-EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
-                               uint8_t* header_buffer, uint8_t* literal_buffer,
-                               CodecPath path) {
+EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n, uint8_t* header_buffer,
+                               uint8_t* literal_buffer, CodecPath path) {
   if (n < 0) throw CodecError("negative content size");
   if (n > kMaxContentSize) {
     throw ContentTooLarge("content of " + std::to_string(n) +
                           " bytes exceeds the format's size limit");
   }
-  const KernelEncodeResult r = KernelsFor(path).encode(
-      content, n, header_buffer + kHeaderSize, literal_buffer);
+  const KernelEncodeResult r =
+      KernelsFor(path).encode(content, n, header_buffer + kHeaderSize, literal_buffer);
   if (r.too_large) {
-    throw ContentTooLarge("content needs more than " +
-                          std::to_string(kMaxControlLength) + " control bytes");
+    throw ContentTooLarge("content needs more than " + std::to_string(kMaxControlLength) +
+                          " control bytes");
   }
   return {r.control_length, r.literal_count};
 }
 
 int32_t DecodeStreamsInto(std::span<const uint8_t> header_and_control,
-                          std::span<const uint8_t> literals,
-                          std::span<uint8_t> out, CodecPath path) {
+                          std::span<const uint8_t> literals, std::span<uint8_t> out,
+                          CodecPath path) {
   const Header header = ParseHeader(header_and_control);
   if (out.size() < static_cast<size_t>(header.content_size) + 1) {
     throw CodecError("decode buffer too small");
@@ -81,24 +77,20 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
   return result;
 }
 
-bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
-                     std::span<const uint8_t> literals,
-                     std::span<const uint8_t> content, const ContentExt& ext,
-                     CodecPath path) {
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals,
+                     std::span<const uint8_t> content, const ContentExt& ext, CodecPath path) {
   Header header;
   try {
     header = ParseHeader(header_and_control);
   } catch (const MalformedFile&) {
     return false;
   }
-  if (header.ext != ext ||
-      static_cast<size_t>(header.content_size) != content.size()) {
+  if (header.ext != ext || static_cast<size_t>(header.content_size) != content.size()) {
     return false;
   }
   const std::span<const uint8_t> control = header_and_control.subspan(kHeaderSize);
-  return KernelsFor(path).verify(control.data(), control.size(), literals.data(),
-                                 literals.size(), header.content_size,
-                                 content.data()) == nullptr;
+  return KernelsFor(path).verify(control.data(), control.size(), literals.data(), literals.size(),
+                                 header.content_size, content.data()) == nullptr;
 }
 
 }  // namespace dunra::fast

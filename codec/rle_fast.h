@@ -13,25 +13,21 @@
 
 namespace dunra::fast {
 
-EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
-                               uint8_t* header_buffer, uint8_t* literal_buffer,
-                               CodecPath path = BestCodecPath());
+EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n, uint8_t* header_buffer,
+                               uint8_t* literal_buffer, CodecPath path = BestCodecPath());
 
 DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
-                          std::span<const uint8_t> literals,
-                          CodecPath path = BestCodecPath());
+                          std::span<const uint8_t> literals, CodecPath path = BestCodecPath());
 
 // Decodes into a caller's buffer of at least ContentSize + 1 bytes (the
 // first three header bytes); the content is its first ContentSize bytes.
 // Returns ContentSize.
 int32_t DecodeStreamsInto(std::span<const uint8_t> header_and_control,
-                          std::span<const uint8_t> literals,
-                          std::span<uint8_t> out,
+                          std::span<const uint8_t> literals, std::span<uint8_t> out,
                           CodecPath path = BestCodecPath());
 
 // As dunra::StreamsDecodeTo, on the given path.
-bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
-                     std::span<const uint8_t> literals,
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals,
                      std::span<const uint8_t> content, const ContentExt& ext,
                      CodecPath path = BestCodecPath());
 

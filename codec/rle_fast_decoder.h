@@ -118,11 +118,9 @@ struct CompareSink {
 // Decodes content_size bytes into the sink. Returns nullptr when done,
 // else why the streams were rejected or, for a CompareSink, kContentDiffers.
 template <class Ops, class Sink>
-const char* DecodeWith(const uint8_t* control, size_t control_length,
-                       const uint8_t* literals, size_t literal_count,
-                       int32_t content_size, Sink sink) {
-  ControlWalk<Sink> d{control, control_length, literals, literal_count,
-                      content_size - 1, sink};
+const char* DecodeWith(const uint8_t* control, size_t control_length, const uint8_t* literals,
+                       size_t literal_count, int32_t content_size, Sink sink) {
+  ControlWalk<Sink> d{control, control_length, literals, literal_count, content_size - 1, sink};
   // Checked until the first literal is out, so that every later run has
   // its byte.
   while (d.count < d.body && d.lc == 0) {
@@ -134,8 +132,7 @@ const char* DecodeWith(const uint8_t* control, size_t control_length,
     const int32_t fast_end = body - kDecodeMargin;
     size_t cc = d.cc, lc = d.lc;
     int32_t count = d.count;
-    while (count <= fast_end && cc + 2 <= control_length &&
-           lc + 64 <= literal_count) {
+    while (count <= fast_end && cc + 2 <= control_length && lc + 64 <= literal_count) {
       const uint8_t b = control[cc];
       if (b >= 32) {
         // Short-run byte: literals, then the last of them (b >> 5) - 1

@@ -67,8 +67,7 @@ inline bool EmitRun(EncoderOutput& out, uint8_t v, int32_t length) {
     const int32_t chunk = length > 255 ? 255 : length;
     if (chunk <= 7) {
       if (out.control_length + 1 > kKernelControlCap) return false;
-      out.control[out.control_length++] =
-          static_cast<uint8_t>(out.pending + 32 * chunk);
+      out.control[out.control_length++] = static_cast<uint8_t>(out.pending + 32 * chunk);
     } else {
       if (out.control_length + 2 > kKernelControlCap) {
         if (out.control_length < kKernelControlCap) {
@@ -130,9 +129,8 @@ struct DenseWindowResult {
 // It also leaves to the caller windows with more than 7 literals between
 // two runs, so that 8-byte copies do.
 template <class Ops>
-DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal,
-                                       uint64_t starts, int pending,
-                                       uint8_t* control, uint8_t* literals) {
+DenseWindowResult CodeDenseWindowByRun(const uint8_t* yw, uint64_t equal, uint64_t starts,
+                                       int pending, uint8_t* control, uint8_t* literals) {
   uint64_t run_last = RunLastBytes(equal);
   if (run_last == 0) return {0, 0, 0};
   // The first run carries the pending count; its literals are stored.
@@ -194,10 +192,9 @@ inline constexpr int32_t kWindowReach = 128;
 
 // Stores y[i..i + 64) where y[i] goes should y[pos..i) all be literals.
 template <class Ops>
-[[gnu::always_inline]] inline void StoreLiteralsAhead(const EncoderOutput& out,
-                                                     const uint8_t* y,
-                                                     [[maybe_unused]] int32_t end,
-                                                     int32_t pos, int32_t i) {
+[[gnu::always_inline]] inline void StoreLiteralsAhead(const EncoderOutput& out, const uint8_t* y,
+                                                      [[maybe_unused]] int32_t end, int32_t pos,
+                                                      int32_t i) {
   assert(out.literal_count <= pos && pos <= i && i + 64 <= end);
   Ops::Copy64(out.literals + out.literal_count + (i - pos), y + i);
 }
@@ -206,10 +203,9 @@ template <class Ops>
 // bytes in a row, literals only. Returns false at the end of the window
 // loop, true with w at a window that holds a run.
 template <class Ops>
-[[gnu::always_inline]] inline bool SkipRunFreeWindows(const uint8_t* y,
-                                                      int32_t end,
-                                                      const EncoderOutput& out,
-                                                      int32_t pos, int32_t& w) {
+[[gnu::always_inline]] inline bool SkipRunFreeWindows(const uint8_t* y, int32_t end,
+                                                      const EncoderOutput& out, int32_t pos,
+                                                      int32_t& w) {
   const uint8_t* p = y + w;
   const uint8_t* const last = y + (end - kWindowReach);
   uint8_t* l = out.literals + out.literal_count + (w - pos);
@@ -227,18 +223,15 @@ template <class Ops>
 // pos, when they keep the dense-window contract, and moves pos and w past
 // them. Returns false, with nothing changed, when they do not.
 template <class Ops>
-[[gnu::always_inline]] inline bool CodeRunsTogether(const uint8_t* y,
-                                                    int32_t end, uint64_t equal,
-                                                    uint64_t starts,
-                                                    EncoderOutput& out,
+[[gnu::always_inline]] inline bool CodeRunsTogether(const uint8_t* y, int32_t end, uint64_t equal,
+                                                    uint64_t starts, EncoderOutput& out,
                                                     int32_t& pos, int32_t& w) {
   if (out.pending == 0 || out.control_length + 64 > kKernelControlCap) {
     return false;
   }
   DenseWindowResult r;
   if constexpr (Ops::kCodesDenseWindows) {
-    r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending,
-                             out.control + out.control_length,
+    r = Ops::CodeDenseWindow(y + w, equal, starts, out.pending, out.control + out.control_length,
                              out.literals + out.literal_count);
   } else {
     r = CodeDenseWindowByRun<Ops>(y + w, equal, starts, out.pending,
@@ -246,8 +239,7 @@ template <class Ops>
                                   out.literals + out.literal_count);
   }
   if (r.runs == 0) return false;
-  assert(r.runs <= 21 && pos - w < r.end && r.end <= 64 &&
-         r.literals <= r.end - (pos - w));
+  assert(r.runs <= 21 && pos - w < r.end && r.end <= 64 && r.literals <= r.end - (pos - w));
   out.control_length += r.runs;
   out.literal_count += r.literals;
   out.pending = 1;
@@ -265,10 +257,8 @@ template <class Ops>
 // starts at pos, and moves pos and w past them. Returns false when the
 // control stream overflows.
 template <class Ops>
-[[gnu::always_inline]] inline bool CodeRunsOneByOne(const uint8_t* y,
-                                                    int32_t end, uint64_t equal,
-                                                    uint64_t starts,
-                                                    EncoderOutput& out,
+[[gnu::always_inline]] inline bool CodeRunsOneByOne(const uint8_t* y, int32_t end, uint64_t equal,
+                                                    uint64_t starts, EncoderOutput& out,
                                                     int32_t& pos, int32_t& w) {
   const uint64_t last_of_stretch = ~equal;
   do {
@@ -294,8 +284,8 @@ template <class Ops>
     if (out.pending != 0 && out.control_length + 2 <= kKernelControlCap) {
       // The common case, without branches on the run's length.
       const bool is_short = length <= 7;
-      out.control[out.control_length] = static_cast<uint8_t>(
-          is_short ? out.pending + 32 * length : out.pending);
+      out.control[out.control_length] =
+          static_cast<uint8_t>(is_short ? out.pending + 32 * length : out.pending);
       out.control[out.control_length + 1] = static_cast<uint8_t>(length);
       out.control_length += is_short ? 1 : 2;
       out.literals[out.literal_count++] = v;
@@ -319,13 +309,11 @@ struct WindowMasks {
 
 // Reads the window at w, which holds a run, and stores it ahead.
 template <class Ops>
-[[gnu::always_inline]] inline WindowMasks ReadWindow(const uint8_t* y,
-                                                     int32_t end,
-                                                     const EncoderOutput& out,
-                                                     int32_t pos, int32_t w) {
+[[gnu::always_inline]] inline WindowMasks ReadWindow(const uint8_t* y, int32_t end,
+                                                     const EncoderOutput& out, int32_t pos,
+                                                     int32_t w) {
   const uint64_t equal = Ops::EqMask64(y + w, y + w + 1);
-  const uint64_t equal_next =
-      (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
+  const uint64_t equal_next = (equal >> 1) | (static_cast<uint64_t>(y[w + 64] == y[w + 65]) << 63);
   // After the loads: a store the compiler must assume may alias them
   // would otherwise sit between them.
   StoreLiteralsAhead<Ops>(out, y, end, pos, w);
@@ -335,8 +323,7 @@ template <class Ops>
 
 // Counts y[pos..j) as literals, stored already, and moves pos to j.
 // Returns false when the control stream overflows.
-[[gnu::always_inline]] inline bool CountLiteralsUpTo(EncoderOutput& out,
-                                                     int32_t& pos, int32_t j) {
+[[gnu::always_inline]] inline bool CountLiteralsUpTo(EncoderOutput& out, int32_t& pos, int32_t j) {
   if (j != pos) {
     out.literal_count += j - pos;
     if (!CountLiterals(out, j - pos)) return false;
@@ -349,16 +336,14 @@ template <class Ops>
 // before w held no run start past pos, and stored y[pos..w) in place
 // already. Returns false when the control stream overflows.
 template <class Ops>
-[[gnu::always_inline]] inline bool CodeTail(const uint8_t* y, int32_t end,
-                                            EncoderOutput& out, int32_t pos,
-                                            int32_t w) {
+[[gnu::always_inline]] inline bool CodeTail(const uint8_t* y, int32_t end, EncoderOutput& out,
+                                            int32_t pos, int32_t w) {
   int32_t stored = w > pos ? w : pos;
   while (pos < end) {
     int32_t j = stored;
     while (j + 2 < end && !(y[j] == y[j + 1] && y[j + 1] == y[j + 2])) ++j;
     if (j + 2 >= end) j = end;
-    std::memcpy(out.literals + out.literal_count + (stored - pos), y + stored,
-                j - stored);
+    std::memcpy(out.literals + out.literal_count + (stored - pos), y + stored, j - stored);
     out.literal_count += j - pos;
     if (!CountLiterals(out, j - pos)) return false;
     if (j == end) break;
@@ -373,8 +358,8 @@ template <class Ops>
 // whose buffers the caller sizes as EncodeKernel says; the window loop's
 // stores ahead stay inside them (see kWindowReach).
 template <class Ops>
-KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
-                              uint8_t* control, uint8_t* literals) {
+KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n, uint8_t* control,
+                              uint8_t* literals) {
   constexpr KernelEncodeResult kTooLarge{0, 0, true};
   EncoderOutput out{control, literals, 0, 0, 1};
   const uint8_t* y = content;
@@ -384,8 +369,7 @@ KernelEncodeResult EncodeWith(const uint8_t* content, int32_t n,
   // end; this test only keeps its pointers inside the content. (Testing w
   // here as well cost a few instructions per long run.)
   while (end >= kWindowReach) {
-    assert(out.literal_count <= pos && pos <= w &&
-           out.control_length <= kKernelControlCap);
+    assert(out.literal_count <= pos && pos <= w && out.control_length <= kKernelControlCap);
     if (!SkipRunFreeWindows<Ops>(y, end, out, pos, w)) break;
     // Step two, one window, which holds a run: its literals up to the
     // first run, then its runs, all together where they fit. (The window

@@ -38,12 +38,11 @@ std::optional<Bytes> ExpectSameEncoding(const Bytes& content) {
     EXPECT_EQ(actual.has_value(), expected.has_value())
         << fast::CodecPathName(path) << ", " << content.size() << " bytes";
     if (actual && expected && *actual != *expected) {
-      const auto diff = std::mismatch(actual->begin(), actual->end(),
-                                      expected->begin(), expected->end());
+      const auto diff =
+          std::mismatch(actual->begin(), actual->end(), expected->begin(), expected->end());
       ADD_FAILURE() << fast::CodecPathName(path) << ", " << content.size()
-                    << " bytes: files differ from byte "
-                    << (diff.first - actual->begin()) << " (lengths "
-                    << actual->size() << ", " << expected->size() << ")";
+                    << " bytes: files differ from byte " << (diff.first - actual->begin())
+                    << " (lengths " << actual->size() << ", " << expected->size() << ")";
     }
   }
   return expected;
@@ -54,7 +53,8 @@ void ExpectSameDecoding(const Bytes& file) {
   // The pieces written in place of a decoded buffer: the same content,
   // the same files refused.
   const std::optional<Bytes> gathered = GatherOn(file);
-  EXPECT_EQ(gathered.has_value(), expected.has_value()) << "gathered, file of " << file.size() << " bytes";
+  EXPECT_EQ(gathered.has_value(), expected.has_value())
+      << "gathered, file of " << file.size() << " bytes";
   if (gathered && expected) {
     EXPECT_TRUE(*gathered == *expected) << "gathered, file of " << file.size() << " bytes";
   }
@@ -77,9 +77,8 @@ void ExpectSameBothWays(const Bytes& content) {
 
 // Run lengths around every cut the encoders make: short and long runs,
 // vector widths, and the 255 limit.
-constexpr int kRunLengths[] = {1,  2,  3,  4,  5,  6,  7,  8,   9,   30,  31,
-                               32, 33, 62, 63, 64, 65, 66, 127, 128, 129, 254,
-                               255, 256, 257, 258, 510, 511, 766};
+constexpr int kRunLengths[] = {1,  2,  3,  4,   5,   6,   7,   8,   9,   30,  31,  32,  33,  62, 63,
+                               64, 65, 66, 127, 128, 129, 254, 255, 256, 257, 258, 510, 511, 766};
 
 TEST(FastCodec, MatchesReferenceForOneRunAtEveryOffset) {
   // The run's start sweeps across two 64-byte windows and every pending
@@ -88,10 +87,9 @@ TEST(FastCodec, MatchesReferenceForOneRunAtEveryOffset) {
   for (int prefix = 0; prefix < 200; ++prefix) {
     for (int run : kRunLengths) {
       for (int suffix : {0, 1, 2, 3, 260}) {
-        SCOPED_TRACE("prefix " + std::to_string(prefix) + " run " +
-                     std::to_string(run) + " suffix " + std::to_string(suffix));
-        ExpectSameBothWays(
-            Concat({Filler(prefix), Bytes(run, 0xFF), Filler(suffix, 7)}));
+        SCOPED_TRACE("prefix " + std::to_string(prefix) + " run " + std::to_string(run) +
+                     " suffix " + std::to_string(suffix));
+        ExpectSameBothWays(Concat({Filler(prefix), Bytes(run, 0xFF), Filler(suffix, 7)}));
       }
     }
   }
@@ -105,8 +103,8 @@ TEST(FastCodec, MatchesReferenceForRunsSharingAWindow) {
       for (int second : {3, 7, 8, 40, 300}) {
         for (int prefix : {0, 29, 30, 60, 61}) {
           for (int third_gap : {-1, 0, 30}) {
-            const Bytes third = third_gap < 0 ? Bytes{}
-                                              : Concat({Filler(third_gap, 5), Bytes(3, 0xFD)});
+            const Bytes third =
+                third_gap < 0 ? Bytes{} : Concat({Filler(third_gap, 5), Bytes(3, 0xFD)});
             ExpectSameBothWays(Concat({Filler(prefix), Bytes(first, 0xFF), Filler(gap, 3),
                                        Bytes(second, 0xFE), third, Filler(200, 9)}));
           }
@@ -166,8 +164,8 @@ TEST(FastCodec, RefusesExactlyWhereTheReferenceDoes) {
   }
   for (CodecPath path : SupportedPaths()) {
     Bytes header(kHeaderBufferSize), literals(1);
-    EXPECT_THROW(fast::EncodeRunLength(literals.data(), kMaxContentSize + 1,
-                                       header.data(), literals.data(), path),
+    EXPECT_THROW(fast::EncodeRunLength(literals.data(), kMaxContentSize + 1, header.data(),
+                                       literals.data(), path),
                  ContentTooLarge);
   }
 }
@@ -198,9 +196,8 @@ TEST(FastCodec, EncoderNeitherReadsNorStraysInItsBuffers) {
         const EncodedLengths lengths =
             fast::EncodeRunLength(content.data(), n, header.data(), literals.data(), path);
         const auto untouched = [&](const Bytes& buffer, size_t from) {
-          return from >= buffer.size() ||
-                 std::all_of(buffer.begin() + from, buffer.end(),
-                             [&](uint8_t b) { return b == filling; });
+          return from >= buffer.size() || std::all_of(buffer.begin() + from, buffer.end(),
+                                                      [&](uint8_t b) { return b == filling; });
         };
         EXPECT_TRUE(untouched(header, kHeaderSize + lengths.control_length + kReach));
         EXPECT_TRUE(untouched(literals, lengths.literal_count + kReach));

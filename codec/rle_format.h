@@ -32,8 +32,8 @@ inline constexpr int32_t kContentSizeOffset = 0;
 inline constexpr int32_t kLiteralOffsetOffset = 3;
 inline constexpr int32_t kContentExtOffset = 5;
 
-inline constexpr int32_t kMaxContentSize = 16'777'215;       // 2^24 - 1
-inline constexpr int32_t kMaxLiteralOffset = 65'535;         // 2^16 - 1
+inline constexpr int32_t kMaxContentSize = 16'777'215;                         // 2^24 - 1
+inline constexpr int32_t kMaxLiteralOffset = 65'535;                           // 2^16 - 1
 inline constexpr int32_t kMaxControlLength = kMaxLiteralOffset - kHeaderSize;  // 65,527
 // The caller's header buffer: header plus room for 65,528 control bytes.
 inline constexpr int32_t kHeaderBufferSize = 65'536;
@@ -82,8 +82,8 @@ struct EncodedLengths {
 // storage from std::make_unique_for_overwrite or ByteBuffer::Uninitialized
 // has only the pages of what is written touched. When it throws, it may
 // have stored anywhere in the two buffers.
-EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
-                               uint8_t* header_buffer, uint8_t* literal_buffer);
+EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n, uint8_t* header_buffer,
+                               uint8_t* literal_buffer);
 
 // The streams of one file, each in a buffer of its own.
 struct EncodedStreams {
@@ -95,13 +95,11 @@ struct EncodedStreams {
 // Encodes content with its header, ready to be written as two pieces.
 // The buffers are never zero-filled: of the literal buffer's n + 1 bytes
 // only those the encoder writes are touched. Throws as EncodeRunLength.
-EncodedStreams EncodeStreams(std::span<const uint8_t> content,
-                             const ContentExt& ext);
+EncodedStreams EncodeStreams(std::span<const uint8_t> content, const ContentExt& ext);
 
 // Fills header bytes 0..7 from the content size, the encoder's result and
 // the extension bytes.
-void WriteHeader(uint8_t* header, int32_t n, EncodedLengths lengths,
-                 const ContentExt& ext);
+void WriteHeader(uint8_t* header, int32_t n, EncodedLengths lengths, const ContentExt& ext);
 
 struct DecodedFile {
   ByteBuffer content;
@@ -126,8 +124,7 @@ DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
 // first difference: no output buffer and one pass. Lets a writer check
 // its streams before they reach the disk. A refusal is answered false,
 // not thrown.
-bool StreamsDecodeTo(std::span<const uint8_t> header_and_control,
-                     std::span<const uint8_t> literals,
+bool StreamsDecodeTo(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals,
                      std::span<const uint8_t> content, const ContentExt& ext);
 
 // The same for a whole compressed file.
@@ -135,8 +132,7 @@ bool DecodesTo(std::span<const uint8_t> file, std::span<const uint8_t> content,
                const ContentExt& ext);
 
 // Convenience: the whole compressed file for a content and its extension.
-std::vector<uint8_t> EncodeFile(std::span<const uint8_t> content,
-                                const ContentExt& ext);
+std::vector<uint8_t> EncodeFile(std::span<const uint8_t> content, const ContentExt& ext);
 
 }  // namespace dunra
 

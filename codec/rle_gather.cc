@@ -47,14 +47,15 @@ struct StretchSink {
 // bytes in a row are taken at once where Step would take them one by one
 // without a check that could fail: content and literal stream have room.
 template <class Visitor>
-void Walk(std::span<const uint8_t> control, std::span<const uint8_t> literals,
-          int32_t n, Visitor& visitor) {
+void Walk(std::span<const uint8_t> control, std::span<const uint8_t> literals, int32_t n,
+          Visitor& visitor) {
   ControlWalk<StretchSink<Visitor>> walk{control.data(),  control.size(),
                                          literals.data(), literals.size(),
                                          n - 1,           {&visitor, literals.data(), n}};
   while (walk.count < walk.body) {
-    const size_t room = std::min(static_cast<size_t>(walk.body - walk.count),
-                                 walk.literal_count - walk.lc) / kLiteralsOnly;
+    const size_t room =
+        std::min(static_cast<size_t>(walk.body - walk.count), walk.literal_count - walk.lc) /
+        kLiteralsOnly;
     size_t k = 0;
     while (k < room && walk.cc + k < walk.control_length &&
            walk.control[walk.cc + k] == kLiteralsOnly) {

@@ -21,13 +21,11 @@ class GatheredContent {
   // Whether gathering is likely to save work over decoding: not when
   // runs break the literals into short stretches. A guess from the
   // control stream alone, which it does not check.
-  static bool Pays(std::span<const uint8_t> header_and_control,
-                   std::span<const uint8_t> literals);
+  static bool Pays(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals);
 
   // Reads the header. Throws MalformedFile. The streams must outlive the
   // pieces.
-  GatheredContent(std::span<const uint8_t> header_and_control,
-                  std::span<const uint8_t> literals);
+  GatheredContent(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals);
 
   int32_t content_size() const { return content_size_; }
   const ContentExt& ext() const { return ext_; }

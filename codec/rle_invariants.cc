@@ -9,7 +9,8 @@ std::string FindEncoderInvariantBreak(std::span<const uint8_t> content,
   if (file.size() < static_cast<size_t>(kHeaderSize) + 2) return "file too short";
   const int64_t n = file[0] | file[1] << 8 | file[2] << 16;
   const int64_t literal_offset = file[3] | file[4] << 8;
-  if (n != static_cast<int64_t>(content.size())) return "ContentSize differs from the content's length";
+  if (n != static_cast<int64_t>(content.size()))
+    return "ContentSize differs from the content's length";
   if (literal_offset < kHeaderSize + 1) return "control stream is empty";
   if (literal_offset >= static_cast<int64_t>(file.size())) return "literal stream is empty";
 
@@ -23,16 +24,19 @@ std::string FindEncoderInvariantBreak(std::span<const uint8_t> content,
     if (b == kLiteralsOnly) continue;
     const int literal_count = b & 31;
     if (literal_count < 1 || literal_count > 30) {
-      return "control byte " + std::to_string(i) + " has literal count " + std::to_string(literal_count);
+      return "control byte " + std::to_string(i) + " has literal count " +
+             std::to_string(literal_count);
     }
     int run;
     if (b >= 32) {
       run = b >> 5;
       if (run < 3) return "short-run byte " + std::to_string(i) + " has run " + std::to_string(run);
     } else {
-      if (i + 2 >= control.size()) return "long-run byte " + std::to_string(i) + " has no run-length byte";
+      if (i + 2 >= control.size())
+        return "long-run byte " + std::to_string(i) + " has no run-length byte";
       run = control[++i];
-      if (run < 8) return "long-run byte at " + std::to_string(i - 1) + " has run " + std::to_string(run);
+      if (run < 8)
+        return "long-run byte at " + std::to_string(i - 1) + " has run " + std::to_string(run);
     }
     repeats += run - 1;
   }

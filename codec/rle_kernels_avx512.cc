@@ -18,19 +18,17 @@ struct Avx512Ops {
 
   // The dense-window contract of rle_fast_encoder.h, with the compress
   // instruction packing the runs' offsets and the literals.
-  static DenseWindowResult CodeDenseWindow(const uint8_t* yw, uint64_t equal,
-                                           uint64_t starts, int pending,
-                                           uint8_t* control, uint8_t* literals) {
+  static DenseWindowResult CodeDenseWindow(const uint8_t* yw, uint64_t equal, uint64_t starts,
+                                           int pending, uint8_t* control, uint8_t* literals) {
     const int first = __builtin_ctzll(starts);
     const uint64_t run_last = RunLastBytes(equal);
     const int runs = __builtin_popcountll(run_last);
     if (runs == 0) return {0, 0, 0};
     starts = StartsOfEndingRuns(starts, runs);
     const __m512i lanes = _mm512_set_epi8(
-        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46,
-        45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28,
-        27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
-        9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+        40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+        17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
     const __m512i run_start = _mm512_maskz_compress_epi8(starts, lanes);
     const __m512i run_end = _mm512_maskz_compress_epi8(run_last, lanes);
     // The end of the run before each run; before the first, the place that
@@ -61,12 +59,9 @@ struct Avx512Ops {
   // Whether some p[i] == p[i + 1] == p[i + 2], i < 64.
   static bool HasTriple64(const uint8_t* p) {
     const __m512i b = Load(p + 1);
-    return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(Load(p), b), b,
-                                       Load(p + 2)) != 0;
+    return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(Load(p), b), b, Load(p + 2)) != 0;
   }
-  static bool AllEqual64(const uint8_t* a, uint8_t v) {
-    return EqByteMask64(a, v) == ~uint64_t{0};
-  }
+  static bool AllEqual64(const uint8_t* a, uint8_t v) { return EqByteMask64(a, v) == ~uint64_t{0}; }
   static uint64_t EqByteMask64(const uint8_t* a, uint8_t v) {
     return _mm512_cmpeq_epi8_mask(Load(a), _mm512_set1_epi8(static_cast<char>(v)));
   }
@@ -74,9 +69,7 @@ struct Avx512Ops {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)));
   }
-  static void Copy64(uint8_t* dst, const uint8_t* src) {
-    _mm512_storeu_si512(dst, Load(src));
-  }
+  static void Copy64(uint8_t* dst, const uint8_t* src) { _mm512_storeu_si512(dst, Load(src)); }
   // Stores at least count bytes of v, in 32-byte blocks, at least one:
   // 64-byte blocks measured no faster, long runs being bound by memory.
   static void Fill(uint8_t* dst, uint8_t v, int32_t count) {
@@ -90,23 +83,20 @@ struct Avx512Ops {
 
 }  // namespace
 
-KernelEncodeResult EncodeAvx512(const uint8_t* content, int32_t n,
-                                uint8_t* control, uint8_t* literals) {
+KernelEncodeResult EncodeAvx512(const uint8_t* content, int32_t n, uint8_t* control,
+                                uint8_t* literals) {
   return EncodeWith<Avx512Ops>(content, n, control, literals);
 }
 
-const char* DecodeAvx512(const uint8_t* control, size_t control_length,
-                         const uint8_t* literals, size_t literal_count,
-                         int32_t content_size, uint8_t* out) {
-  return DecodeWith<Avx512Ops>(control, control_length, literals, literal_count,
-                               content_size, StoreSink<Avx512Ops>{{out}});
+const char* DecodeAvx512(const uint8_t* control, size_t control_length, const uint8_t* literals,
+                         size_t literal_count, int32_t content_size, uint8_t* out) {
+  return DecodeWith<Avx512Ops>(control, control_length, literals, literal_count, content_size,
+                               StoreSink<Avx512Ops>{{out}});
 }
 
-const char* VerifyAvx512(const uint8_t* control, size_t control_length,
-                         const uint8_t* literals, size_t literal_count,
-                         int32_t content_size, const uint8_t* content) {
-  return DecodeWith<Avx512Ops>(control, control_length, literals, literal_count,
-                               content_size,
+const char* VerifyAvx512(const uint8_t* control, size_t control_length, const uint8_t* literals,
+                         size_t literal_count, int32_t content_size, const uint8_t* content) {
+  return DecodeWith<Avx512Ops>(control, control_length, literals, literal_count, content_size,
                                CompareSink<Avx512Ops>{content, content_size});
 }
 

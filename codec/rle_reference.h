@@ -8,8 +8,8 @@
 
 namespace dunra::reference {
 
-EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
-                               uint8_t* header_buffer, uint8_t* literal_buffer);
+EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n, uint8_t* header_buffer,
+                               uint8_t* literal_buffer);
 
 DecodedFile DecodeStreams(std::span<const uint8_t> header_and_control,
                           std::span<const uint8_t> literals);

@@ -13,8 +13,7 @@ class ControlWriter {
   explicit ControlWriter(uint8_t* out) : out_(out) {}
   void Append(uint8_t b) {
     if (length_ == kMaxControlLength) {
-      throw ContentTooLarge("content needs more than " +
-                            std::to_string(kMaxControlLength) +
+      throw ContentTooLarge("content needs more than " + std::to_string(kMaxControlLength) +
                             " control bytes");
     }
     out_[length_++] = b;
@@ -28,8 +27,7 @@ class ControlWriter {
 
 }  // namespace
 
-EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
-                               uint8_t* header_buffer,
+EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n, uint8_t* header_buffer,
                                uint8_t* literal_buffer) {
   if (n < 0) throw CodecError("negative content size");
   if (n > kMaxContentSize) {
@@ -44,8 +42,7 @@ EncodedLengths EncodeRunLength(const uint8_t* content, int32_t n,
 
   for (int32_t i = 0; i < n; ++i) {
     const uint8_t x = content[i];
-    if (run != 0 &&
-        (x != previous || run == kMaxRunLength || i == n - 1 || pending == 0)) {
+    if (run != 0 && (x != previous || run == kMaxRunLength || i == n - 1 || pending == 0)) {
       if (run == 1) {
         literal_buffer[literals++] = previous;
         if (++pending == 31) {

@@ -18,11 +18,9 @@ struct CountSink {
 FileSummary SummarizeFile(std::span<const uint8_t> file) {
   const FileParts parts = SplitFile(file);
   const Header header = ParseHeader(parts.header_and_control);
-  const std::span<const uint8_t> control =
-      parts.header_and_control.subspan(kHeaderSize);
+  const std::span<const uint8_t> control = parts.header_and_control.subspan(kHeaderSize);
   if (const char* fault = WalkControl(control.data(), control.size(), parts.literals.data(),
-                                      parts.literals.size(), header.content_size,
-                                      CountSink{})) {
+                                      parts.literals.size(), header.content_size, CountSink{})) {
     throw MalformedFile(fault);
   }
   return {header.content_size, header.ext};

@@ -45,15 +45,14 @@ TEST(RleSummary, RefusesExactlyWhatTheDecoderRefuses) {
       Hex("2C 01 00 0D 00 68 74 6D 01 FF 01 2C 1F 41 41 41"),
       Hex("03 00 00 0A 00 74 78 74 22 1F 41 42 43"),
       EncodeFile(Ascending(0x30, 40), kTxt),
-      EncodeFile(Concat({Repeat('a', 3), Ascending(1, 33), Repeat('b', 300),
-                         Repeat('c', 9), Ascending(7, 2)}),
+      EncodeFile(Concat({Repeat('a', 3), Ascending(1, 33), Repeat('b', 300), Repeat('c', 9),
+                         Ascending(7, 2)}),
                  {'c', 0, 0}),
       Hex("03 00 00 0B 00 74 78 74 01 00 1F 41 42 43 44"),  // run length 0
-      Hex("03 00 00 0A 00 74 78 74 60 1F 41"),  // run before any literal
-      Hex("02 00 00 09 00 74 78 74 E1 41 42"),  // run past the content's end
+      Hex("03 00 00 0A 00 74 78 74 60 1F 41"),              // run before any literal
+      Hex("02 00 00 09 00 74 78 74 E1 41 42"),              // run past the content's end
   };
-  const uint8_t replacements[] = {0x00, 0x01, 0x02, 0x1E, 0x1F, 0x20,
-                                  0x3F, 0x61, 0xE0, 0xFF};
+  const uint8_t replacements[] = {0x00, 0x01, 0x02, 0x1E, 0x1F, 0x20, 0x3F, 0x61, 0xE0, 0xFF};
   int checked = 0;
   for (const Bytes& original : originals) {
     std::vector<Bytes> variants = {original};

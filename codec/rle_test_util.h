@@ -68,14 +68,13 @@ inline Bytes Filler(size_t count, int phase = 0) {
 // Runs with mostly short lengths over a small alphabet, so that pairs,
 // pending counts of every value and runs next to runs all occur.
 inline Bytes RandomMix(std::mt19937& rng, size_t size) {
-  static constexpr int kLengths[] = {1, 1, 1, 1, 2, 2, 3, 3, 4, 5, 6, 7, 8,
-                                     9, 12, 30, 60, 254, 255, 256, 257, 600};
+  static constexpr int kLengths[] = {1, 1, 1, 1,  2,  2,  3,   3,   4,   5,   6,
+                                     7, 8, 9, 12, 30, 60, 254, 255, 256, 257, 600};
   std::uniform_int_distribution<int> pick(0, std::size(kLengths) - 1);
   std::uniform_int_distribution<int> alphabet(0, 3);
   Bytes out;
   while (out.size() < size) {
-    out.insert(out.end(), kLengths[pick(rng)],
-               static_cast<uint8_t>(alphabet(rng)));
+    out.insert(out.end(), kLengths[pick(rng)], static_cast<uint8_t>(alphabet(rng)));
   }
   out.resize(size);
   return out;
@@ -159,9 +158,9 @@ inline std::optional<Bytes> EncodeOn(const Bytes& content, PathOrReference path)
 inline std::optional<Bytes> DecodeOn(const Bytes& file, PathOrReference path) {
   try {
     const FileParts parts = SplitFile(file);
-    const DecodedFile d =
-        path ? fast::DecodeStreams(parts.header_and_control, parts.literals, *path)
-             : reference::DecodeStreams(parts.header_and_control, parts.literals);
+    const DecodedFile d = path
+                              ? fast::DecodeStreams(parts.header_and_control, parts.literals, *path)
+                              : reference::DecodeStreams(parts.header_and_control, parts.literals);
     Bytes out(d.content.begin(), d.content.end());
     out.insert(out.end(), d.ext.begin(), d.ext.end());
     return out;
@@ -218,9 +217,8 @@ inline Bytes Damage(Bytes file, std::mt19937& rng, int kind) {
       file.resize(anywhere(rng));
       break;
     case 3: {  // another content size, a little or a lot
-      const int32_t n = (file[0] | file[1] << 8 | file[2] << 16) +
-                        static_cast<int32_t>(rng() % 9) - 4 +
-                        (rng() % 4 == 0 ? static_cast<int32_t>(rng() % 100'000) : 0);
+      const int32_t n = (file[0] | file[1] << 8 | file[2] << 16) + static_cast<int32_t>(rng() % 9) -
+                        4 + (rng() % 4 == 0 ? static_cast<int32_t>(rng() % 100'000) : 0);
       file[0] = static_cast<uint8_t>(n);
       file[1] = static_cast<uint8_t>(n >> 8);
       file[2] = static_cast<uint8_t>(n >> 16);

@@ -64,7 +64,8 @@ TEST(Verifier, AcceptsTheContentAndNothingElse) {
     const size_t n = c.content.size();
     std::vector<std::pair<std::string, Bytes>> others = {
         {"one byte longer", Concat({c.content, {0}})}};
-    if (n > 0) others.push_back({"one byte shorter", Bytes(c.content.begin(), c.content.end() - 1)});
+    if (n > 0)
+      others.push_back({"one byte shorter", Bytes(c.content.begin(), c.content.end() - 1)});
     for (size_t at : {size_t{0}, n / 2, n - 2, n - 1}) {
       if (at >= n) continue;
       Bytes changed = c.content;

@@ -21,8 +21,7 @@ namespace {
 // the next two and differs from the one before. equal_next is equal
 // shifted down by one, with bit 63 telling whether bytes 64 and 65 are
 // equal. Bit 0 takes the byte before the window as different.
-[[gnu::always_inline]] constexpr uint64_t RunFirstBytes(uint64_t equal,
-                                                        uint64_t equal_next) {
+[[gnu::always_inline]] constexpr uint64_t RunFirstBytes(uint64_t equal, uint64_t equal_next) {
   return equal & equal_next & ~(equal << 1);
 }
 
@@ -36,8 +35,7 @@ namespace {
 // window, which is when there are more starts than ends (runs, the number
 // of bits of RunLastBytes, which sees no run that starts before the
 // window). starts is not 0.
-[[gnu::always_inline]] constexpr uint64_t StartsOfEndingRuns(uint64_t starts,
-                                                             int runs) {
+[[gnu::always_inline]] constexpr uint64_t StartsOfEndingRuns(uint64_t starts, int runs) {
   if (runs != __builtin_popcountll(starts)) {
     starts &= ~(uint64_t{1} << (63 - __builtin_clzll(starts)));
   }
@@ -54,12 +52,11 @@ namespace {
 // run. starts and run_last are those of the same runs, which are disjoint,
 // so (run_last << 1) - starts sets exactly their bytes, also modulo 2^64
 // when the last run ends on bit 63.
-[[gnu::always_inline]] constexpr uint64_t LiteralBytes(uint64_t starts,
-                                                       uint64_t run_last,
+[[gnu::always_inline]] constexpr uint64_t LiteralBytes(uint64_t starts, uint64_t run_last,
                                                        int first, int end) {
   const uint64_t in_runs = (run_last << 1) - starts;
-  const uint64_t span = (end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1) &
-                        ~((uint64_t{1} << first) - 1);
+  const uint64_t span =
+      (end == 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1) & ~((uint64_t{1} << first) - 1);
   return span & ~(in_runs & ~starts);
 }
 
@@ -73,8 +70,8 @@ static_assert(RunLastBytes(0b1100 | uint64_t{0xF} << 60) == 0b10000);
 static_assert(StartsOfEndingRuns(0b100 | uint64_t{1} << 60, 1) == 0b100);
 static_assert(LiteralBytes(0b100, 0b10000, 2, RunsEnd(0b10000)) == 0b100);
 // Bytes 0-3 and 60-63 equal, byte 64 not: the last run ends on bit 63.
-static_assert(LiteralBytes(1 | uint64_t{1} << 60, 0b1000 | uint64_t{1} << 63, 0,
-                           64) == ~(0b1110 | uint64_t{0b111} << 61));
+static_assert(LiteralBytes(1 | uint64_t{1} << 60, 0b1000 | uint64_t{1} << 63, 0, 64) ==
+              ~(0b1110 | uint64_t{0b111} << 61));
 
 }  // namespace
 }  // namespace dunra::fast

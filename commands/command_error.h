@@ -10,15 +10,15 @@
 namespace dunra {
 
 enum class Failure {
-  kCannotRead,        // missing, unreadable, a folder or a special file
-  kTooLarge,          // beyond what the format can hold
-  kNoExtension,       // a source whose name has no extension to store
-  kNotCompressed,     // not a well-formed compressed file
-  kUnsafeExtension,   // stored extension bytes that make no safe name
-  kVerifyFailed,      // the encoded streams do not give the content back
-  kOutputExists,      // an output that was to be kept exists
-  kOutputIsSource,    // the output would take the place of its source
-  kCannotWrite,       // the output could not be written
+  kCannotRead,       // missing, unreadable, a folder or a special file
+  kTooLarge,         // beyond what the format can hold
+  kNoExtension,      // a source whose name has no extension to store
+  kNotCompressed,    // not a well-formed compressed file
+  kUnsafeExtension,  // stored extension bytes that make no safe name
+  kVerifyFailed,     // the encoded streams do not give the content back
+  kOutputExists,     // an output that was to be kept exists
+  kOutputIsSource,   // the output would take the place of its source
+  kCannotWrite,      // the output could not be written
 };
 
 class CommandError : public std::runtime_error {

@@ -8,7 +8,7 @@
 namespace dunra {
 
 struct CommandResult {
-  std::string output_path;     // the file written
+  std::string output_path;      // the file written
   int64_t compressed_size = 0;  // the compressed file's length
   int64_t content_size = 0;     // the uncompressed content's length
 };

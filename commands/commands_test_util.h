@@ -17,12 +17,8 @@
 
 namespace dunra::test_util {
 
-inline std::vector<uint8_t> BytesOf(const std::string& s) {
-  return {s.begin(), s.end()};
-}
-inline std::vector<uint8_t> BytesOf(std::span<const uint8_t> s) {
-  return {s.begin(), s.end()};
-}
+inline std::vector<uint8_t> BytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+inline std::vector<uint8_t> BytesOf(std::span<const uint8_t> s) { return {s.begin(), s.end()}; }
 
 // "txt" -> the stored extension bytes 't', 'x', 't'; three bytes, zeros
 // included ("c\0\0"s).

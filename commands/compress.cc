@@ -35,8 +35,8 @@ size_t LikelyLiterals(std::span<const uint8_t> content) {
 
 }  // namespace
 
-CompressedStreams EncodeChecked(std::span<const uint8_t> content,
-                                const ContentExt& ext, CompressedStreams reuse) {
+CompressedStreams EncodeChecked(std::span<const uint8_t> content, const ContentExt& ext,
+                                CompressedStreams reuse) {
   if (content.size() > static_cast<size_t>(kMaxContentSize)) {
     throw CommandError(Failure::kTooLarge, kContentLimit.reason);
   }
@@ -45,8 +45,7 @@ CompressedStreams EncodeChecked(std::span<const uint8_t> content,
   // No content that fits has more literals than the longest control
   // stream can copy: pages beyond those (and 64 bytes of the encoder's
   // overshoot) are written only on the way to a refusal.
-  constexpr size_t kMostLiterals =
-      size_t{kMaxLiteralCount} * kMaxControlLength + 1 + 64;
+  constexpr size_t kMostLiterals = size_t{kMaxLiteralCount} * kMaxControlLength + 1 + 64;
   uint8_t* header = streams.header_storage.Reserve(kHeaderBufferSize);
   uint8_t* literals = streams.literal_storage.Reserve(
       static_cast<size_t>(n) + 1, std::min(kMostLiterals, LikelyLiterals(content)));
@@ -58,15 +57,13 @@ CompressedStreams EncodeChecked(std::span<const uint8_t> content,
                        std::string(kContentLimit.reason) + " (" + e.what() + ")");
   }
   WriteHeader(header, n, lengths, ext);
-  streams.header_and_control = {
-      header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
+  streams.header_and_control = {header, kHeaderSize + static_cast<size_t>(lengths.control_length)};
   streams.literals = {literals, static_cast<size_t>(lengths.literal_count)};
   CheckDecodesTo(streams.header_and_control, streams.literals, content, ext);
   return streams;
 }
 
-void CheckDecodesTo(std::span<const uint8_t> header_and_control,
-                    std::span<const uint8_t> literals,
+void CheckDecodesTo(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals,
                     std::span<const uint8_t> content, const ContentExt& ext) {
   if (!StreamsDecodeTo(header_and_control, literals, content, ext)) {
     throw CommandError(Failure::kVerifyFailed,
@@ -88,13 +85,11 @@ void EncodeSourceChecked(CompressBuffers& buffers, const ContentExt& ext) {
   }
   // A mapped file cut short meanwhile gives zeros for what it lost: the
   // streams would match them, not the file.
-  RunThenRequireWhole(content, [&] {
-    buffers.streams = EncodeChecked(bytes, ext, std::move(buffers.streams));
-  });
+  RunThenRequireWhole(
+      content, [&] { buffers.streams = EncodeChecked(bytes, ext, std::move(buffers.streams)); });
 }
 
-CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options,
+CommandResult CompressFile(FileSystem& fs, const std::string& path, const CompressOptions& options,
                            CompressBuffers* reuse) {
   CompressBuffers own;
   CompressBuffers& buffers = reuse != nullptr ? *reuse : own;
@@ -108,8 +103,8 @@ CommandResult CompressFile(FileSystem& fs, const std::string& path,
   if (options.keep_source) {
     RefuseSourceAsOutput(output, output_entry, content.identity);
   }
-  const ContentExt ext = options.stored_extension ? *options.stored_extension
-                                                  : StoredExtension(path);
+  const ContentExt ext =
+      options.stored_extension ? *options.stored_extension : StoredExtension(path);
   EncodeSourceChecked(buffers, ext);
   const CompressedStreams& file = buffers.streams;
   WriteOutput(fs, output, {file.header_and_control, file.literals},

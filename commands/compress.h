@@ -18,17 +18,15 @@
 namespace dunra {
 
 // The longest content the format holds, from a file or a stream.
-inline constexpr SourceLimit kContentLimit = {
-    kMaxContentSize, Failure::kTooLarge, "too large for the format"};
+inline constexpr SourceLimit kContentLimit = {kMaxContentSize, Failure::kTooLarge,
+                                              "too large for the format"};
 
 // A compressed file in the two pieces it is written in.
 struct CompressedStreams {
   ByteStorage header_storage, literal_storage;
   std::span<const uint8_t> header_and_control;  // LiteralOffset bytes
   std::span<const uint8_t> literals;
-  int64_t size() const {
-    return static_cast<int64_t>(header_and_control.size() + literals.size());
-  }
+  int64_t size() const { return static_cast<int64_t>(header_and_control.size() + literals.size()); }
 };
 
 // Encodes content, then checks the streams against content and ext with
@@ -37,14 +35,12 @@ struct CompressedStreams {
 // N + 64 KiB at most. Throws CommandError: kTooLarge beyond the format's
 // limits, kVerifyFailed when the check fails. The storage of reuse is
 // written into again where large enough.
-CompressedStreams EncodeChecked(std::span<const uint8_t> content,
-                                const ContentExt& ext,
+CompressedStreams EncodeChecked(std::span<const uint8_t> content, const ContentExt& ext,
                                 CompressedStreams reuse = {});
 
 // Throws CommandError(kVerifyFailed) unless the streams decode to
 // content, ext.
-void CheckDecodesTo(std::span<const uint8_t> header_and_control,
-                    std::span<const uint8_t> literals,
+void CheckDecodesTo(std::span<const uint8_t> header_and_control, std::span<const uint8_t> literals,
                     std::span<const uint8_t> content, const ContentExt& ext);
 
 // Storage that a batch hands from one compress to the next, so that each
@@ -77,8 +73,7 @@ struct CompressOptions {
 // path itself. Throws CommandError with the reason; nothing is written
 // before the source has been read, encoded and checked.
 CommandResult CompressFile(FileSystem& fs, const std::string& path,
-                           const CompressOptions& options = {},
-                           CompressBuffers* reuse = nullptr);
+                           const CompressOptions& options = {}, CompressBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

@@ -28,8 +28,7 @@ TEST_F(CompressTest, WritesTheWorkedExampleInTwoPieces) {
   EXPECT_EQ(result.output_path, dir_ / "a.dun");
   EXPECT_EQ(result.compressed_size, 16);
   EXPECT_EQ(result.content_size, 300);
-  EXPECT_EQ(dir_.Read("a.dun"),
-            Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
+  EXPECT_EQ(dir_.Read("a.dun"), Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41"));
   EXPECT_EQ(dir_.Read("a.txt"), BytesOf(std::string(300, 'A')));
 
   const CompressedStreams file = EncodeChecked(BytesOf("ABBBBC"), {'t', 'x', 't'});
@@ -43,12 +42,10 @@ TEST_F(CompressTest, RefusesWhatTheFormatCannotHoldBeforeWriting) {
   if (!MakeSparseFile(dir_ / "big.txt", int64_t{kMaxContentSize} + 1)) {
     GTEST_SKIP() << "no sparse files here";
   }
-  EXPECT_EQ(FailureOf([&] { CompressFile(fs_, dir_ / "big.txt"); }),
-            Failure::kTooLarge);
+  EXPECT_EQ(FailureOf([&] { CompressFile(fs_, dir_ / "big.txt"); }), Failure::kTooLarge);
   // Small enough for the size field, but it needs 67,742 control bytes.
   dir_.Write("norun.bin", NoRuns(2'100'000));
-  EXPECT_EQ(FailureOf([&] { CompressFile(fs_, dir_ / "norun.bin"); }),
-            Failure::kTooLarge);
+  EXPECT_EQ(FailureOf([&] { CompressFile(fs_, dir_ / "norun.bin"); }), Failure::kTooLarge);
   EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"big.txt", "norun.bin"}));
   // The largest content without runs that fits.
   EXPECT_NO_THROW(EncodeChecked(NoRuns(2'031'336), {}));
@@ -62,9 +59,8 @@ TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
   struct Streams {
     std::vector<uint8_t> header_and_control, literals;
   };
-  const Streams good = {
-      {encoded.header_and_control.begin(), encoded.header_and_control.end()},
-      {encoded.literals.begin(), encoded.literals.end()}};
+  const Streams good = {{encoded.header_and_control.begin(), encoded.header_and_control.end()},
+                        {encoded.literals.begin(), encoded.literals.end()}};
   EXPECT_NO_THROW(CheckDecodesTo(good.header_and_control, good.literals, content, ext));
   struct Case {
     const char* name;
@@ -82,19 +78,18 @@ TEST_F(CompressTest, ChecksTheStreamsAgainstTheContent) {
     SCOPED_TRACE(c.name);
     Streams bad = good;
     c.damage(bad);
-    EXPECT_EQ(FailureOf([&] {
-                CheckDecodesTo(bad.header_and_control, bad.literals, content, ext);
-              }),
-              Failure::kVerifyFailed);
+    EXPECT_EQ(
+        FailureOf([&] { CheckDecodesTo(bad.header_and_control, bad.literals, content, ext); }),
+        Failure::kVerifyFailed);
   }
 }
 
 // A batch hands its storage from file to file: a smaller file after a
 // larger one must not take any of the larger one's bytes along.
 TEST_F(CompressTest, BuffersReusedAcrossABatchGiveEachFileItsOwnBytes) {
-  const std::vector<std::vector<uint8_t>> contents = {
-      NoRuns(300'000), BytesOf("ABBBBC"), BytesOf(""), NoRuns(100'000),
-      BytesOf(std::string(500'000, 'x'))};
+  const std::vector<std::vector<uint8_t>> contents = {NoRuns(300'000), BytesOf("ABBBBC"),
+                                                      BytesOf(""), NoRuns(100'000),
+                                                      BytesOf(std::string(500'000, 'x'))};
   CompressBuffers compress;
   ExtractBuffers extract;
   for (size_t i = 0; i < contents.size(); ++i) {
@@ -137,8 +132,7 @@ TEST_F(CompressTest, RefusesSourcesItCannotReadWithTheirReason) {
       EXPECT_EQ(e.what(), c.reason);
     }
   }
-  EXPECT_EQ(dir_.Names(),
-            (std::vector<std::string>{"README", "folder.txt", "pipe.txt"}));
+  EXPECT_EQ(dir_.Names(), (std::vector<std::string>{"README", "folder.txt", "pipe.txt"}));
 }
 
 TEST_F(CompressTest, WritesWhereTheCallerSaysAndKeepsAnOutputOnRequest) {
@@ -156,8 +150,7 @@ TEST_F(CompressTest, WritesWhereTheCallerSaysAndKeepsAnOutputOnRequest) {
   }
   EXPECT_EQ(dir_.Read("kept.dun"), BytesOf("older"));
   options.output_path = dir_ / "other name";
-  EXPECT_EQ(CompressFile(fs_, dir_ / "a.txt", options).output_path,
-            dir_ / "other name");
+  EXPECT_EQ(CompressFile(fs_, dir_ / "a.txt", options).output_path, dir_ / "other name");
   EXPECT_EQ(dir_.Read("other name"), Hex("06 00 00 0A 00 74 78 74 82 1F 41 42 43"));
 }
 
@@ -170,8 +163,7 @@ TEST_F(CompressTest, TellsWhichOutputCouldNotBeWritten) {
     ADD_FAILURE() << "wrote into a missing folder";
   } catch (const CommandError& e) {
     EXPECT_EQ(e.failure(), Failure::kCannotWrite);
-    EXPECT_EQ(e.what(), "cannot write '" + options.output_path +
-                            "': No such file or directory");
+    EXPECT_EQ(e.what(), "cannot write '" + options.output_path + "': No such file or directory");
   }
 }
 

@@ -12,8 +12,7 @@
 
 namespace dunra {
 
-DecodedContent DecodeChecked(std::span<const uint8_t> file,
-                             DecodedContent reuse) {
+DecodedContent DecodeChecked(std::span<const uint8_t> file, DecodedContent reuse) {
   return AsDunraFile([&] {
     const FileParts parts = SplitFile(file);
     const Header header = ParseHeader(parts.header_and_control);
@@ -22,8 +21,7 @@ DecodedContent DecodeChecked(std::span<const uint8_t> file,
     // empty content.
     const size_t size = static_cast<size_t>(header.content_size);
     uint8_t* out = decoded.storage.Reserve(size + 1);
-    fast::DecodeStreamsInto(parts.header_and_control, parts.literals,
-                            {out, size + 1});
+    fast::DecodeStreamsInto(parts.header_and_control, parts.literals, {out, size + 1});
     decoded.content = {out, size};
     decoded.ext = header.ext;
     return decoded;
@@ -35,8 +33,8 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
   return ReadCompressedFile(fs, path, compressed_size, nullptr);
 }
 
-DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
-                                  int64_t* compressed_size, FileContent* file) {
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path, int64_t* compressed_size,
+                                  FileContent* file) {
   FileContent read = ReadSource(fs, path, kCompressedFileLimit);
   if (compressed_size != nullptr) {
     *compressed_size = static_cast<int64_t>(read.bytes.size());
@@ -48,12 +46,10 @@ DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
 
 namespace {
 
-std::string CheckOutput(FileSystem& fs, const std::string& path,
-                        const FileContent& file, const ContentExt& ext,
-                        const ExtractOptions& options) {
-  const std::string output = options.output_path.empty()
-                                 ? ExtractedName(path, ext)
-                                 : options.output_path;
+std::string CheckOutput(FileSystem& fs, const std::string& path, const FileContent& file,
+                        const ContentExt& ext, const ExtractOptions& options) {
+  const std::string output =
+      options.output_path.empty() ? ExtractedName(path, ext) : options.output_path;
   if (options.keep_source) RefuseSourceAsOutput(path, output);
   const FileEntry entry = CheckOutputName(fs, output, options.existing);
   if (options.keep_source) RefuseSourceAsOutput(output, entry, file.identity);
@@ -98,21 +94,16 @@ ExtractedContent MapAndCheckCompressed(FileSystem& fs, const std::string& path,
   // cut short meanwhile reads as zeros, which are seldom a sound file:
   // that is the reason to give, not the zeros' fault.
   ExtractedContent content;
-  RunThenRequireWhole(file, [&] {
-    content = PiecesChecked(file.bytes, buffers.staging);
-  });
+  RunThenRequireWhole(file, [&] { content = PiecesChecked(file.bytes, buffers.staging); });
   return content;
 }
 
-std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
-                               const FileContent& file,
-                               const DecodedContent& decoded,
-                               const ExtractOptions& options) {
+std::string CheckExtractOutput(FileSystem& fs, const std::string& path, const FileContent& file,
+                               const DecodedContent& decoded, const ExtractOptions& options) {
   return CheckOutput(fs, path, file, decoded.ext, options);
 }
 
-CommandResult ExtractFile(FileSystem& fs, const std::string& path,
-                          const ExtractOptions& options,
+CommandResult ExtractFile(FileSystem& fs, const std::string& path, const ExtractOptions& options,
                           ExtractBuffers* reuse) {
   // A chosen name can be refused before the work of reading and decoding.
   if (!options.output_path.empty()) {

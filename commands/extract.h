@@ -20,8 +20,7 @@ namespace dunra {
 
 // No compressed file is longer: the longest header and control stream
 // followed by a literal for every content byte.
-inline constexpr int64_t kMaxCompressedSize =
-    int64_t{kMaxLiteralOffset} + kMaxContentSize;
+inline constexpr int64_t kMaxCompressedSize = int64_t{kMaxLiteralOffset} + kMaxContentSize;
 
 inline constexpr char kNotDunraFile[] = "not a Dunra file";
 
@@ -38,9 +37,8 @@ auto AsDunraFile(Step step) -> decltype(step()) {
 }
 
 // A longer file or stream is refused from its length.
-inline constexpr SourceLimit kCompressedFileLimit = {
-    kMaxCompressedSize, Failure::kNotCompressed,
-    "not a Dunra file (longer than any can be)"};
+inline constexpr SourceLimit kCompressedFileLimit = {kMaxCompressedSize, Failure::kNotCompressed,
+                                                     "not a Dunra file (longer than any can be)"};
 
 // A compressed file's content, decoded into storage made ready for it.
 struct DecodedContent {
@@ -51,16 +49,15 @@ struct DecodedContent {
 
 // Decodes a whole compressed file, into the storage of reuse where large
 // enough. Throws CommandError(kNotCompressed).
-DecodedContent DecodeChecked(std::span<const uint8_t> file,
-                             DecodedContent reuse = {});
+DecodedContent DecodeChecked(std::span<const uint8_t> file, DecodedContent reuse = {});
 
 // Reads and decodes path whole; a longer file than any compressed file
 // is refused from its length. Throws CommandError with the reason.
 DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
                                   int64_t* compressed_size = nullptr);
 // The same, keeping what was read (its bytes, access, time and identity).
-DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path,
-                                  int64_t* compressed_size, FileContent* file);
+DecodedContent ReadCompressedFile(FileSystem& fs, const std::string& path, int64_t* compressed_size,
+                                  FileContent* file);
 
 // Storage that a batch hands from one extract to the next.
 struct ExtractBuffers {
@@ -96,10 +93,8 @@ struct ExtractOptions {
 
 // Every refusal ExtractFile would make, short of writing, for path read
 // as file and decoded: returns the output's name. Throws CommandError.
-std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
-                               const FileContent& file,
-                               const DecodedContent& decoded,
-                               const ExtractOptions& options);
+std::string CheckExtractOutput(FileSystem& fs, const std::string& path, const FileContent& file,
+                               const DecodedContent& decoded, const ExtractOptions& options);
 
 // Reads and decodes path, then writes the content safely: complete or
 // not at all, an older file of that name kept on any failure, with the
@@ -107,8 +102,7 @@ std::string CheckExtractOutput(FileSystem& fs, const std::string& path,
 // modification time. The output may be path itself. Throws CommandError with the reason; nothing is
 // written unless the file decoded and its output name is safe.
 CommandResult ExtractFile(FileSystem& fs, const std::string& path,
-                          const ExtractOptions& options = {},
-                          ExtractBuffers* reuse = nullptr);
+                          const ExtractOptions& options = {}, ExtractBuffers* reuse = nullptr);
 
 }  // namespace dunra
 

@@ -11,8 +11,7 @@ namespace {
 
 using namespace test_util;
 
-const std::vector<uint8_t> kNotes =
-    Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
+const std::vector<uint8_t> kNotes = Hex("2C 01 00 0D 00 74 78 74 01 FF 01 2C 1F 41 41 41");
 
 class ExtractTest : public ::testing::Test {
  protected:
@@ -33,8 +32,7 @@ TEST_F(ExtractTest, RestoresTheWorkedExample) {
 TEST_F(ExtractTest, ReadingACompressedFileDecodesItAndWritesNothing) {
   dir_.Write("notes.dun", kNotes);
   int64_t compressed_size = 0;
-  const DecodedContent decoded =
-      ReadCompressedFile(fs_, dir_ / "notes.dun", &compressed_size);
+  const DecodedContent decoded = ReadCompressedFile(fs_, dir_ / "notes.dun", &compressed_size);
   EXPECT_EQ(std::vector<uint8_t>(decoded.content.begin(), decoded.content.end()),
             BytesOf(std::string(300, 'A')));
   EXPECT_EQ(decoded.ext, (ContentExt{'t', 'x', 't'}));
@@ -50,12 +48,9 @@ TEST_F(ExtractTest, RefusesWhatIsNoCompressedFileBeforeWriting) {
   };
   const Case cases[] = {
       {"short.dun", Hex("06 00 00 0A"), Failure::kNotCompressed},
-      {"offset.dun", Hex("06 00 00 FF 00 74 78 74 82 1F 41 42 43"),
-       Failure::kNotCompressed},
-      {"literals.dun", Hex("06 00 00 0A 00 74 78 74 82 1F 41"),
-       Failure::kNotCompressed},
-      {"slash.dun", Hex("01 00 00 09 00 2F 00 00 1F 41"),
-       Failure::kUnsafeExtension},
+      {"offset.dun", Hex("06 00 00 FF 00 74 78 74 82 1F 41 42 43"), Failure::kNotCompressed},
+      {"literals.dun", Hex("06 00 00 0A 00 74 78 74 82 1F 41"), Failure::kNotCompressed},
+      {"slash.dun", Hex("01 00 00 09 00 2F 00 00 1F 41"), Failure::kUnsafeExtension},
       // Extracted as "..", the folder above.
       {"abc", Hex("01 00 00 09 00 2E 2E 00 1F 41"), Failure::kUnsafeExtension},
       {"ab", Hex("01 00 00 09 00 74 78 74 1F 41"), Failure::kUnsafeExtension},
@@ -73,8 +68,7 @@ TEST_F(ExtractTest, RefusesAFileLongerThanAnyCompressedFileFromItsLength) {
   if (!MakeSparseFile(dir_ / "big.dun", kMaxCompressedSize + 1)) {
     GTEST_SKIP() << "no sparse files here";
   }
-  EXPECT_EQ(FailureOf([&] { ExtractFile(fs_, dir_ / "big.dun"); }),
-            Failure::kNotCompressed);
+  EXPECT_EQ(FailureOf([&] { ExtractFile(fs_, dir_ / "big.dun"); }), Failure::kNotCompressed);
   EXPECT_EQ(dir_.Names(), std::vector<std::string>{"big.dun"});
 }
 
@@ -87,8 +81,7 @@ TEST_F(ExtractTest, WritesWhereTheCallerSaysAndKeepsAnOutputOnRequest) {
             Failure::kOutputExists);
   EXPECT_EQ(dir_.Read("notes.txt"), BytesOf("older"));
   options.output_path = dir_ / "elsewhere";
-  EXPECT_EQ(ExtractFile(fs_, dir_ / "notes.dun", options).output_path,
-            dir_ / "elsewhere");
+  EXPECT_EQ(ExtractFile(fs_, dir_ / "notes.dun", options).output_path, dir_ / "elsewhere");
   EXPECT_EQ(dir_.Read("elsewhere"), BytesOf(std::string(300, 'A')));
 }
 

@@ -10,14 +10,12 @@ namespace {
 
 [[noreturn]] void ThrowOutputIsSource(const std::string& output) {
   throw CommandError(Failure::kOutputIsSource,
-                     "the output " + QuotedName(output) +
-                         " would replace its source");
+                     "the output " + QuotedName(output) + " would replace its source");
 }
 
 }  // namespace
 
-FileContent ReadSource(FileSystem& fs, const std::string& path,
-                       const SourceLimit& limit) {
+FileContent ReadSource(FileSystem& fs, const std::string& path, const SourceLimit& limit) {
   FileContent file;
   ReadSource(fs, path, limit, file);
   return file;
@@ -25,8 +23,8 @@ FileContent ReadSource(FileSystem& fs, const std::string& path,
 
 namespace {
 
-void ReadOrMapSource(FileSystem& fs, const std::string& path,
-                     const SourceLimit& limit, FileContent& file, bool may_map) {
+void ReadOrMapSource(FileSystem& fs, const std::string& path, const SourceLimit& limit,
+                     FileContent& file, bool may_map) {
   // Storage kept from an earlier mapped file is no mapping of this one.
   file.mapped.reset();
   try {
@@ -43,13 +41,13 @@ void ReadOrMapSource(FileSystem& fs, const std::string& path,
 
 }  // namespace
 
-void ReadSource(FileSystem& fs, const std::string& path,
-                const SourceLimit& limit, FileContent& file) {
+void ReadSource(FileSystem& fs, const std::string& path, const SourceLimit& limit,
+                FileContent& file) {
   ReadOrMapSource(fs, path, limit, file, false);
 }
 
-void MapSource(FileSystem& fs, const std::string& path,
-               const SourceLimit& limit, FileContent& file) {
+void MapSource(FileSystem& fs, const std::string& path, const SourceLimit& limit,
+               FileContent& file) {
   ReadOrMapSource(fs, path, limit, file, true);
 }
 
@@ -59,8 +57,7 @@ void RequireWhole(const FileContent& file) {
   }
 }
 
-FileEntry CheckOutputName(FileSystem& fs, const std::string& output,
-                          ExistingFile existing) {
+FileEntry CheckOutputName(FileSystem& fs, const std::string& output, ExistingFile existing) {
   FileEntry entry;
   try {
     entry = fs.LookUp(output);
@@ -70,26 +67,22 @@ FileEntry CheckOutputName(FileSystem& fs, const std::string& output,
   }
   if (entry.kind == FileEntry::Kind::kOther) {
     throw CommandError(Failure::kCannotWrite,
-                       "cannot replace " + QuotedName(output) +
-                           ": not a regular file");
+                       "cannot replace " + QuotedName(output) + ": not a regular file");
   }
   if (entry.kind != FileEntry::Kind::kNone && existing == ExistingFile::kKeep) {
-    throw CommandError(Failure::kOutputExists,
-                       QuotedName(output) + " already exists");
+    throw CommandError(Failure::kOutputExists, QuotedName(output) + " already exists");
   }
   return entry;
 }
 
-void RefuseSourceAsOutput(const std::string& source,
-                          const std::string& output) {
+void RefuseSourceAsOutput(const std::string& source, const std::string& output) {
   if (std::filesystem::path(source).lexically_normal() ==
       std::filesystem::path(output).lexically_normal()) {
     ThrowOutputIsSource(output);
   }
 }
 
-void RefuseSourceAsOutput(const std::string& output,
-                          const FileEntry& output_entry,
+void RefuseSourceAsOutput(const std::string& output, const FileEntry& output_entry,
                           const std::optional<FileIdentity>& source_identity) {
   if (source_identity && output_entry.identity == source_identity) {
     ThrowOutputIsSource(output);
@@ -112,17 +105,15 @@ void WriteOutput(FileSystem& fs, const std::string& path,
   try {
     WriteFileSafely(fs, path, pieces, options);
   } catch (const NameNotFlushed& e) {
-    throw CommandError(Failure::kCannotWrite,
-                       QuotedName(path) + " written, but its name could not be "
-                                          "flushed to disk: " + e.what());
+    throw CommandError(Failure::kCannotWrite, QuotedName(path) +
+                                                  " written, but its name could not be "
+                                                  "flushed to disk: " +
+                                                  e.what());
   } catch (const FileError& e) {
-    if (options.existing == ExistingFile::kKeep && e.error_number() == EEXIST &&
-        e.path() == path) {
-      throw CommandError(Failure::kOutputExists,
-                         QuotedName(path) + " already exists");
+    if (options.existing == ExistingFile::kKeep && e.error_number() == EEXIST && e.path() == path) {
+      throw CommandError(Failure::kOutputExists, QuotedName(path) + " already exists");
     }
-    throw CommandError(Failure::kCannotWrite,
-                       "cannot write " + QuotedName(path) + ": " + e.what());
+    throw CommandError(Failure::kCannotWrite, "cannot write " + QuotedName(path) + ": " + e.what());
   }
 }
 

@@ -27,16 +27,15 @@ struct SourceLimit {
 // that was read. A file longer than limit.max_size is refused from its
 // length with the limit's failure and reason; other failures are
 // kCannotRead with the system's reason.
-FileContent ReadSource(FileSystem& fs, const std::string& path,
-                       const SourceLimit& limit);
+FileContent ReadSource(FileSystem& fs, const std::string& path, const SourceLimit& limit);
 // The same into file, reusing its storage.
-void ReadSource(FileSystem& fs, const std::string& path,
-                const SourceLimit& limit, FileContent& file);
+void ReadSource(FileSystem& fs, const std::string& path, const SourceLimit& limit,
+                FileContent& file);
 
 // As ReadSource into file, but a large file may be mapped rather than
 // read: call RequireWhole before writing what was made from it.
-void MapSource(FileSystem& fs, const std::string& path,
-               const SourceLimit& limit, FileContent& file);
+void MapSource(FileSystem& fs, const std::string& path, const SourceLimit& limit,
+               FileContent& file);
 
 // Throws CommandError(kCannotRead) when file was mapped and has since
 // lost bytes, which then read as zeros.
@@ -60,8 +59,7 @@ void RunThenRequireWhole(const FileContent& file, Step step) {
 // written. Throws CommandError: kCannotWrite for anything but a regular
 // file or a symlink (only those are ever replaced), kOutputExists when
 // existing is kKeep and the name is taken.
-FileEntry CheckOutputName(FileSystem& fs, const std::string& output,
-                          ExistingFile existing);
+FileEntry CheckOutputName(FileSystem& fs, const std::string& output, ExistingFile existing);
 
 // Throws CommandError(kOutputIsSource) when output names source as
 // written ("a.dun", "./a.dun").
@@ -70,8 +68,7 @@ void RefuseSourceAsOutput(const std::string& source, const std::string& output);
 // The same for any other name of the source: output_entry (from
 // CheckOutputName) leads to the file of source_identity (a hard link,
 // a path through a linked folder, a symlink to it).
-void RefuseSourceAsOutput(const std::string& output,
-                          const FileEntry& output_entry,
+void RefuseSourceAsOutput(const std::string& output, const FileEntry& output_entry,
                           const std::optional<FileIdentity>& source_identity);
 
 // How an output made from source is written: with the source's access
@@ -83,8 +80,7 @@ SafeWriteOptions OutputOptions(const FileContent& source, ExistingFile existing,
 // when options.existing is kKeep and path exists, kCannotWrite for the
 // rest.
 void WriteOutput(FileSystem& fs, const std::string& path,
-                 std::span<const std::span<const uint8_t>> pieces,
-                 const SafeWriteOptions& options);
+                 std::span<const std::span<const uint8_t>> pieces, const SafeWriteOptions& options);
 inline void WriteOutput(FileSystem& fs, const std::string& path,
                         std::initializer_list<std::span<const uint8_t>> pieces,
                         const SafeWriteOptions& options) {

@@ -23,8 +23,7 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 ContentExt StoredExtension(const std::string& path) {
-  const std::optional<std::string> bytes =
-      ExtensionToStoredBytes(ExtensionOf(path).substr(1));
+  const std::optional<std::string> bytes = ExtensionToStoredBytes(ExtensionOf(path).substr(1));
   if (!bytes) {
     throw CommandError(Failure::kUnsafeExtension,
                        "the extension holds characters the code page lacks");
@@ -33,8 +32,7 @@ ContentExt StoredExtension(const std::string& path) {
   for (size_t i = 0; i < stored.size() && i < bytes->size(); ++i) {
     stored[i] = static_cast<uint8_t>((*bytes)[i]);
     if (IsControlByte(stored[i])) {
-      throw CommandError(Failure::kUnsafeExtension,
-                         "the extension holds a control byte");
+      throw CommandError(Failure::kUnsafeExtension, "the extension holds a control byte");
     }
   }
   return stored;
@@ -48,8 +46,7 @@ std::string CompressedName(const std::string& path) {
 std::string ExtractedName(const std::string& path, const ContentExt& ext) {
   const std::string name = ExtractFileName(path);
   if (name.size() < ext.size()) {
-    throw CommandError(Failure::kUnsafeExtension,
-                       "name too short to take the stored extension");
+    throw CommandError(Failure::kUnsafeExtension, "name too short to take the stored extension");
   }
   std::string bytes;
   for (uint8_t b : ext) {
@@ -70,8 +67,7 @@ std::string ExtractedName(const std::string& path, const ContentExt& ext) {
   }
   const std::string new_name = name.substr(0, name.size() - ext.size()) + *stored;
   if (new_name.empty() || new_name == "." || new_name == "..") {
-    throw CommandError(Failure::kUnsafeExtension,
-                       "the stored extension leaves no file name");
+    throw CommandError(Failure::kUnsafeExtension, "the stored extension leaves no file name");
   }
   return path.substr(0, path.size() - name.size()) + new_name;
 }

@@ -43,8 +43,7 @@ TEST(OutputNames, SourcesWithoutAUsableExtensionAreRefused) {
   }
   // No extract could give such a name back.
   for (const std::string path : {"a.t\tt", "a.\x01", "a.x\x7f"}) {
-    EXPECT_EQ(FailureOf([&] { StoredExtension(path); }),
-              Failure::kUnsafeExtension);
+    EXPECT_EQ(FailureOf([&] { StoredExtension(path); }), Failure::kUnsafeExtension);
   }
 }
 
@@ -80,23 +79,22 @@ TEST(OutputNames, ExtractedNamesThatWouldLeaveTheFolderAreRefused) {
     std::string path, stored;
   };
   const Case cases[] = {
-      {"/data/notes.dun", "a/b"},     // a delimiter
+      {"/data/notes.dun", "a/b"},  // a delimiter
       {"/data/notes.dun", "/\0\0"s},
-      {"/data/notes.dun", "t\nt"},    // control bytes
+      {"/data/notes.dun", "t\nt"},  // control bytes
       {"/data/notes.dun", "\x01xx"},
       {"/data/notes.dun", "tx\x1f"},
       {"/data/notes.dun", "\x7f\0\0"s},
-      {"/data/ab", "txt"},            // name part shorter than three bytes
+      {"/data/ab", "txt"},  // name part shorter than three bytes
       {"ab", "txt"},
       {"/data/x/", "txt"},
-      {"/data/abc", "..\0"s},         // would name the folder above
+      {"/data/abc", "..\0"s},  // would name the folder above
       {"/data/abc", ".\0\0"s},
       {"/data/abc", "\0\0\0"s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " + " + c.stored);
-    EXPECT_EQ(FailureOf([&] { ExtractedName(c.path, Ext(c.stored)); }),
-              Failure::kUnsafeExtension);
+    EXPECT_EQ(FailureOf([&] { ExtractedName(c.path, Ext(c.stored)); }), Failure::kUnsafeExtension);
   }
 }
 

@@ -43,8 +43,7 @@ TEST(Win32OutputNames, ExtensionsGoThroughTheAnsiCodePage) {
     case 1252:
       EXPECT_EQ(StoredExtension("a.\xc3\xa9t\xc3\xa9"), Ext("\xe9t\xe9"));
       EXPECT_EQ(ExtractedName("a.dun", Ext("\xe9t\xe9")), "a.\xc3\xa9t\xc3\xa9");
-      EXPECT_EQ(FailureOf([&] { StoredExtension("a.\xe6\x97\xa5"); }),
-                Failure::kUnsafeExtension);
+      EXPECT_EQ(FailureOf([&] { StoredExtension("a.\xe6\x97\xa5"); }), Failure::kUnsafeExtension);
       break;
     case 932:
       // 日本 is 93 FA 96 7B: the field keeps 日 and half of 本.
@@ -52,8 +51,7 @@ TEST(Win32OutputNames, ExtensionsGoThroughTheAnsiCodePage) {
       EXPECT_EQ(ExtractedName("a.dun", Ext("\x93\xfa\x96")), "a.\xe6\x97\xa5");
       // ソ is 83 5C: its trail byte is no folder delimiter.
       EXPECT_EQ(ExtractedName("a.dun", Ext("\x83\x5c\0"s)), "a.\xe3\x82\xbd");
-      EXPECT_EQ(FailureOf([&] { StoredExtension("a.\xc3\xa9"); }),
-                Failure::kUnsafeExtension);
+      EXPECT_EQ(FailureOf([&] { StoredExtension("a.\xc3\xa9"); }), Failure::kUnsafeExtension);
       break;
     default:
       GTEST_SKIP() << "code page " << GetACP();

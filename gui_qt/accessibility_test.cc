@@ -36,10 +36,9 @@ std::vector<SeenEvent> seen_events;
 void RecordEvent(QAccessibleEvent* event) {
   QAccessibleInterface* accessible = event->accessibleInterface();
   if (accessible == nullptr) return;
-  seen_events.push_back({event->object(), event->type(), accessible->role(),
-                         accessible->text(QAccessible::Name),
-                         accessible->textInterface() != nullptr,
-                         accessible->valueInterface() != nullptr});
+  seen_events.push_back(
+      {event->object(), event->type(), accessible->role(), accessible->text(QAccessible::Name),
+       accessible->textInterface() != nullptr, accessible->valueInterface() != nullptr});
 }
 
 // Whether a screen reader hears of the event at all.
@@ -86,9 +85,7 @@ class AccessibilityTest : public QObject {
     QAccessible::installUpdateHandler(RecordEvent);
     seen_events.clear();
   }
-  void cleanup() {
-    QAccessible::installUpdateHandler(nullptr);
-  }
+  void cleanup() { QAccessible::installUpdateHandler(nullptr); }
   void ControlsHaveNames();
   void BannerFramesAreNotForwarded();
   void EachReportIsAnnounced();

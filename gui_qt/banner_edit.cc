@@ -32,8 +32,7 @@ BannerEdit::BannerEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void BannerEdit::SetText(std::string_view text) {
-  const QString new_text =
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  const QString new_text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   if (new_text == this->text()) return;
   setText(new_text);
   ++text_changes_;

@@ -36,8 +36,7 @@ class BannerTimerTest : public QObject {
 void BannerTimerTest::TheIdleAnimationRunsFromTheFirstTick() {
   FakeServices services;
   TForm1 form(services.Get(), {});
-  QCOMPARE(ShownTexts(form, 3),
-           (QStringList{"   D", "   D  U", "   D  U  N"}));
+  QCOMPARE(ShownTexts(form, 3), (QStringList{"   D", "   D  U", "   D  U  N"}));
 }
 
 void BannerTimerTest::AStartUpCommandsSequencePlaysFirstThenTheIdleAnimation() {
@@ -47,10 +46,9 @@ void BannerTimerTest::AStartUpCommandsSequencePlaysFirstThenTheIdleAnimation() {
   TForm1 form(services.Get(), {folder / "x.txt"});
   QCOMPARE(services.animation.compressFrame, 1);
   // Entries 10 and 11 are one visible frame; the pause changes nothing.
-  QCOMPARE(ShownTexts(form, 11),
-           (QStringList{"    C", "    CO", "    COM", "    COMP", "    COMPR",
-                        "    COMPRE", "    COMPRES", "    COMPRESS", "    COMPRESSE",
-                        "    COMPRESSED!", "   D"}));
+  QCOMPARE(ShownTexts(form, 11), (QStringList{"    C", "    CO", "    COM", "    COMP", "    COMPR",
+                                              "    COMPRE", "    COMPRES", "    COMPRESS",
+                                              "    COMPRESSE", "    COMPRESSED!", "   D"}));
 }
 
 }  // namespace

@@ -25,8 +25,7 @@ TEST(ForcedDisplayPlatformTest, WaylandOnlyWhereNoX11DisplayAndNoChoiceOfTheUser
   for (const auto& entry : cases) {
     FakeEnvironment env;
     env.variables = entry.variables;
-    EXPECT_EQ(ForcedDisplayPlatform(env), entry.forced)
-        << testing::PrintToString(entry.variables);
+    EXPECT_EQ(ForcedDisplayPlatform(env), entry.forced) << testing::PrintToString(entry.variables);
   }
 }
 

@@ -6,9 +6,7 @@
 
 namespace dunra {
 
-QImage DunIconImage() {
-  return QImage(dun_icon_xpm).convertToFormat(QImage::Format_ARGB32);
-}
+QImage DunIconImage() { return QImage(dun_icon_xpm).convertToFormat(QImage::Format_ARGB32); }
 
 std::vector<uint8_t> DunIconPng() {
   QByteArray bytes;

@@ -39,8 +39,7 @@ QFont FormFont() {
 QFont BannerFont() {
   QFont font;
   font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                    QStringLiteral("Noto Sans Mono CJK JP"),
-                    QStringLiteral("DejaVu Sans Mono")});
+                    QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")});
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   font.setPixelSize(kWindowLayout.banner_font_pixels);
@@ -54,8 +53,7 @@ QRect RectOf(Control control) {
 }
 
 QPushButton* NewCommandButton(Control control, QWidget* parent) {
-  auto* button =
-      new CommandButton(QString::fromUtf8(kWindowLayout.Of(control).caption), parent);
+  auto* button = new CommandButton(QString::fromUtf8(kWindowLayout.Of(control).caption), parent);
   button->setGeometry(RectOf(control));
   return button;
 }
@@ -67,31 +65,27 @@ bool IsLocalFileUrl(const QUrl& url) {
   // file://localhost/... and file://<this machine>/... name local files
   // too; a file of another machine is none.
   const QString host = url.host();
-  return host.isEmpty() ||
-         host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+  return host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
          host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
 std::string DroppedPath(const QUrl& url) {
   // The name's own bytes, whole: bytes that are not UTF-8 stay
   // percent-encoded in the URL, where a QString would lose them.
-  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
-      .toStdString();
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
-TForm1::TForm1(const FormServices& services,
-               const std::vector<std::string>& arguments, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint |
-                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint |
+TForm1::TForm1(const FormServices& services, const std::vector<std::string>& arguments,
+               QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       OpenDialog1(services.open_dialog) {
   // 1. The window and its controls; the banner's clock runs from here on.
   BuildLayout();
   report_memo_ = std::make_unique<QtReportMemo>(*Memo1, announcer_);
   behaviour_ = std::make_unique<FormBehaviour>(
-      services, *report_memo_,
-      [this](std::string_view text) { Edit1->SetText(text); });
+      services, *report_memo_, [this](std::string_view text) { Edit1->SetText(text); });
   Timer1->start();
 
   // 2. and 3. The file-type registration, whose failure ends start-up
@@ -130,8 +124,7 @@ void TForm1::BuildLayout() {
   Memo1->setFont(FormFont());
   Memo1->setReadOnly(true);
   // The caret shows where the focus is, and the keyboard can select.
-  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                 Qt::TextSelectableByKeyboard);
+  Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Memo1->setFocusPolicy(Qt::StrongFocus);
   Memo1->setTabChangesFocus(true);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -151,7 +144,8 @@ void TForm1::BuildLayout() {
   Timer1 = new QTimer(this);
   Timer1->setInterval(kTimerIntervalMs);
 
-  const std::array<QWidget*, kControlCount> widgets = {  // indexed by Control
+  const std::array<QWidget*, kControlCount> widgets = {
+      // indexed by Control
       Image1, Image2, Button1, Memo1, Button2, Button3, Edit1};
   QWidget* previous = nullptr;
   for (const ControlLayout& entry : kWindowLayout.controls) {

@@ -35,8 +35,8 @@ class TForm1 : public QWidget {
   // command-line argument if there is exactly one (after the program name
   // and the toolkit's options) and accepts drops; the window is not shown.
   // Throws what the registration throws.
-  TForm1(const FormServices& services,
-         const std::vector<std::string>& arguments, QWidget* parent = nullptr);
+  TForm1(const FormServices& services, const std::vector<std::string>& arguments,
+         QWidget* parent = nullptr);
   ~TForm1() override;
 
   // Event handlers, bound in the constructor.

@@ -26,17 +26,13 @@
 namespace dunra {
 namespace {
 
-const char kInitialMemo[] =
-    "* Dunra *\n\nDrop a file here, or click Compress or Extract.";
+const char kInitialMemo[] = "* Dunra *\n\nDrop a file here, or click Compress or Extract.";
 // "ABBBBC" from a ".txt" file, compressed.
 const std::vector<uint8_t> kContent = {'A', 'B', 'B', 'B', 'B', 'C'};
-const std::vector<uint8_t> kCompressed = {0x06, 0x00, 0x00, 0x0A, 0x00,
-                                          't',  'x',  't',  0x82, 0x1F,
-                                          'A',  'B',  'C'};
+const std::vector<uint8_t> kCompressed = {0x06, 0x00, 0x00, 0x0A, 0x00, 't', 'x',
+                                          't',  0x82, 0x1F, 'A',  'B',  'C'};
 
-std::string MemoText(const TForm1& form) {
-  return form.Memo1->toPlainText().toStdString();
-}
+std::string MemoText(const TForm1& form) { return form.Memo1->toPlainText().toStdString(); }
 
 QMimeData* UrlData(const QStringList& names) {
   auto* data = new QMimeData;
@@ -53,12 +49,10 @@ QMimeData* UrlData(const QStringList& names) {
 bool Drop(TForm1& form, const QStringList& names) {
   std::unique_ptr<QMimeData> data(UrlData(names));
   const QPoint where(120, 90);
-  QDragEnterEvent enter(where, Qt::CopyAction, data.get(), Qt::LeftButton,
-                        Qt::NoModifier);
+  QDragEnterEvent enter(where, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &enter);
   if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(where), Qt::CopyAction, data.get(), Qt::LeftButton,
-                  Qt::NoModifier);
+  QDropEvent drop(QPointF(where), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&form, &drop);
   QCoreApplication::processEvents();  // the command runs after the drop
   return true;
@@ -113,7 +107,7 @@ void TForm1Test::WindowAndControls() {
     QWidget* widget;
     Control control;
   } controls[] = {
-      {form.Image1, Control::kImage1}, {form.Image2, Control::kImage2},
+      {form.Image1, Control::kImage1},   {form.Image2, Control::kImage2},
       {form.Button1, Control::kButton1}, {form.Memo1, Control::kMemo1},
       {form.Button2, Control::kButton2}, {form.Button3, Control::kButton3},
       {form.Edit1, Control::kEdit1},
@@ -121,8 +115,7 @@ void TForm1Test::WindowAndControls() {
   for (const auto& control : controls) {
     const ControlLayout& expected = kWindowLayout.Of(control.control);
     const Place& place = expected.place;
-    QCOMPARE(control.widget->geometry(),
-             QRect(place.left, place.top, place.width, place.height));
+    QCOMPARE(control.widget->geometry(), QRect(place.left, place.top, place.width, place.height));
     if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
       QCOMPARE(button->text(), QString::fromUtf8(expected.caption));
       QVERIFY(!button->isDefault() && !button->autoDefault());
@@ -145,8 +138,7 @@ void TForm1Test::WindowAndControls() {
   QCOMPARE(MemoText(form), std::string(kInitialMemo));
   QCOMPARE(form.Memo1->font().pixelSize(), kWindowLayout.form_font_pixels);
   const QString form_family = QFontInfo(form.font()).family();
-  QVERIFY2(form_family == "Verdana" || form_family == "DejaVu Sans",
-           qPrintable(form_family));
+  QVERIFY2(form_family == "Verdana" || form_family == "DejaVu Sans", qPrintable(form_family));
 
   QVERIFY(!form.Edit1->isEnabled());
   QVERIFY(form.Edit1->isReadOnly());
@@ -154,8 +146,7 @@ void TForm1Test::WindowAndControls() {
   QCOMPARE(form.Edit1->font().pixelSize(), kWindowLayout.banner_font_pixels);
   QVERIFY(form.Edit1->font().bold());
   const QString banner_family = QFontInfo(form.Edit1->font()).family();
-  QVERIFY2(banner_family == QStringLiteral("ＭＳ ゴシック") ||
-               banner_family == "IPAGothic",
+  QVERIFY2(banner_family == QStringLiteral("ＭＳ ゴシック") || banner_family == "IPAGothic",
            qPrintable(banner_family));
 
   QCOMPARE(form.Timer1->interval(), 100);
@@ -173,8 +164,7 @@ void TForm1Test::TabOrderSkipsTheBanner() {
   FakeServices services;
   TForm1 form(services.Get(), {});
   QVERIFY(ShowActiveFromButton1(form));
-  const QWidget* order[] = {form.Memo1, form.Button2, form.Button3, form.Button1,
-                            form.Memo1};
+  const QWidget* order[] = {form.Memo1, form.Button2, form.Button3, form.Button1, form.Memo1};
   for (const QWidget* expected : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), expected);
@@ -288,8 +278,7 @@ void TForm1Test::IconHandlers() {
 
   QTest::mouseClick(form.Image1, Qt::LeftButton, {}, QPoint(5, 5));
   QVERIFY(services.message_box.shown.empty());
-  for (Qt::MouseButton button :
-       {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     QTest::mousePress(form.Image2, button, {}, QPoint(5, 5));
     QTest::mouseRelease(form.Image2, button, {}, QPoint(5, 5));
   }
@@ -324,8 +313,7 @@ void TForm1Test::DropOneFile() {
   const std::string path = folder / (long_folder + "/" + long_name);
   QVERIFY(path.size() > 320);
   QVERIFY(Drop(form, {QString::fromStdString(path)}));
-  QCOMPARE(folder.Read(long_folder + "/" + std::string(120, 'n') + ".dun"),
-           kCompressed);
+  QCOMPARE(folder.Read(long_folder + "/" + std::string(120, 'n') + ".dun"), kCompressed);
   QCOMPARE(services.animation.compressFrame, 1);
 }
 
@@ -336,13 +324,11 @@ void TForm1Test::DropThreeFilesHandlesTheFirst() {
   folder.Write("third.txt", kContent);
   FakeServices services;
   TForm1 form(services.Get(), {});
-  QVERIFY(Drop(form, {"https://example.invalid/a.txt",
-                      QString::fromStdString(folder / "first.DUN"),
+  QVERIFY(Drop(form, {"https://example.invalid/a.txt", QString::fromStdString(folder / "first.DUN"),
                       QString::fromStdString(folder / "second.txt"),
                       QString::fromStdString(folder / "third.txt")}));
-  QCOMPARE(folder.Names(), (std::vector<std::string>{
-                               "first.DUN", "first.txt", "second.txt",
-                               "third.txt"}));
+  QCOMPARE(folder.Names(),
+           (std::vector<std::string>{"first.DUN", "first.txt", "second.txt", "third.txt"}));
   QCOMPARE(services.animation.extractFrame, 1);
   QVERIFY(services.message_box.shown.empty());
 }

@@ -49,8 +49,8 @@ class FailureBoxFontsTest : public QObject {
     QTest::addColumn<QString>("caption");
     QTest::newRow("compress") << kCompressFailedText << kFileErrorCaption;
     QTest::newRow("extract") << kExtractFailedText << kFileErrorCaption;
-    QTest::newRow("registration")
-        << QString::fromUtf8(RegistrationError("").what()) + "." << kApplicationTitle;
+    QTest::newRow("registration") << QString::fromUtf8(RegistrationError("").what()) + "."
+                                  << kApplicationTitle;
   }
 
   void EveryCharacterHasAGlyph() {

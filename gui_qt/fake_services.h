@@ -30,8 +30,8 @@ inline bool AnyWindowVisible() {
 struct FakeServices {
   FakeServices() { message_box.is_window_visible = AnyWindowVisible; }
   FormServices Get() {
-    return FormServices{file_system, message_box, open_dialog, beep,
-                        directory_lookup, animation, register_file_type, trash};
+    return FormServices{file_system,      message_box, open_dialog,        beep,
+                        directory_lookup, animation,   register_file_type, trash};
   }
   PosixFileSystem file_system;
   FakeMessageBox message_box;
@@ -45,8 +45,7 @@ struct FakeServices {
 
 // Start-up showed the registration error, "." appended, under "Dunra"
 // with the stop icon, before any window, and left no form behind.
-inline void ExpectStartUpEndedWithTheRegistrationMessage(
-    const FakeServices& services) {
+inline void ExpectStartUpEndedWithTheRegistrationMessage(const FakeServices& services) {
   QCOMPARE(services.message_box.shown.size(), size_t{1});
   const FakeMessageBox::Box& box = services.message_box.shown[0];
   QCOMPARE(box.text, std::string("'' の設定に失敗しました."));

@@ -44,8 +44,7 @@ std::string ProgramPath() {
 // else the per-user entry that start-up writes.
 QString DesktopEntryId(dunra::FileSystem& file_system) {
   const dunra::DesktopFileType type = dunra::DunDesktopFileType(ProgramPath(), {});
-  const bool packaged =
-      !dunra::InstalledEntryPath(file_system, dunra::XdgDataDirs(), type).empty();
+  const bool packaged = !dunra::InstalledEntryPath(file_system, dunra::XdgDataDirs(), type).empty();
   return QString::fromStdString(packaged ? type.installed_entry_id : type.application_id);
 }
 
@@ -71,8 +70,7 @@ int main(int argc, char** argv) {
   dunra::PosixDirectoryLookup directory_lookup;
   const std::string data_home = dunra::XdgDataHome();
   dunra::PosixTrash trash(file_system, data_home.empty() ? "" : data_home + "/Trash");
-  dunra::XdgRegistryStore registry(file_system,
-                                   dunra::DefaultRegistryFilePath());
+  dunra::XdgRegistryStore registry(file_system, dunra::DefaultRegistryFilePath());
   dunra::PosixToolRunner tools;
   dunra::PosixFileLocks locks(file_system);
   dunra::XdgDesktopFileTypes desktop(file_system, tools, data_home, dunra::XdgDataDirs());
@@ -91,14 +89,10 @@ int main(int argc, char** argv) {
       .directory_lookup = directory_lookup,
       .animation = dunra::ProgramAnimation(),
       .register_file_type =
-          [&] {
-            dunra::RegisterFileType(registration, ProgramPath(),
-                                    dunra::DunIconPng());
-          },
+          [&] { dunra::RegisterFileType(registration, ProgramPath(), dunra::DunIconPng()); },
       .trash = trash,
       .diagnostics = &std::cerr,
   };
-  return dunra::RunDunra(services,
-                         dunra::StartArguments(given, dunra::ProgramArguments(argc, argv),
-                                               file_system));
+  return dunra::RunDunra(
+      services, dunra::StartArguments(given, dunra::ProgramArguments(argc, argv), file_system));
 }

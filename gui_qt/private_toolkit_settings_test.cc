@@ -64,8 +64,7 @@ int RunDialogOnce(int argc, char** argv) {
 // Every file below `folder`, by its path inside it.
 QStringList FilesBelow(const QString& folder) {
   QStringList files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                  QDirIterator::Subdirectories);
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
   while (it.hasNext()) files << it.next().mid(folder.size());
   return files;
 }
@@ -81,17 +80,14 @@ class PrivateToolkitSettingsTest : public QObject {
 void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
   TempFolder root;
   const QString base = QString::fromStdString(root.path());
-  for (const char* name : {"home", "config", "runtime", "cache", "tmp", "start",
-                           "elsewhere"}) {
+  for (const char* name : {"home", "config", "runtime", "cache", "tmp", "start", "elsewhere"}) {
     QVERIFY(QDir(base).mkdir(name));
   }
   root.Write("elsewhere/x.txt", "x");
   // What the toolkit's dialog would have kept from an earlier session.
   const std::string elsewhere = "file://" + root.path() + "elsewhere";
-  const std::string earlier = "[FileDialog]\nhistory=" + elsewhere +
-                              "\nlastVisited=" + elsewhere +
-                              "\nqtVersion=" QT_VERSION_STR
-                              "\nsidebarWidth=90\n";
+  const std::string earlier = "[FileDialog]\nhistory=" + elsewhere + "\nlastVisited=" + elsewhere +
+                              "\nqtVersion=" QT_VERSION_STR "\nsidebarWidth=90\n";
   root.Write("config/QtProject.conf", earlier);
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -105,8 +101,7 @@ void PrivateToolkitSettingsTest::NothingIsReadOrKeptBetweenRuns() {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(base + "start");
-    child.start(QCoreApplication::applicationFilePath(),
-                {kDialogRun, base + "elsewhere/x.txt"});
+    child.start(QCoreApplication::applicationFilePath(), {kDialogRun, base + "elsewhere/x.txt"});
     QVERIFY(child.waitForFinished(60000));
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
@@ -140,8 +135,8 @@ void PrivateToolkitSettingsTest::ASignalLeavesNothingInTheTemporaryFolder() {
     QCOMPARE(::kill(static_cast<pid_t>(child.processId()), signal_number), 0);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(QDir(base + "tmp").entryList(QDir::AllEntries | QDir::Hidden |
-                                          QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(base + "tmp")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList());
   }
 }

@@ -104,9 +104,9 @@ void QtAdaptersTest::MessageBoxIsModalAndTheTimerKeepsTicking() {
     int ticks_at_open = -1;
     WhenModal<QMessageBox>(
         [&](QMessageBox& box) {
-          seen = {box.windowTitle(), box.text(), box.icon(),
-                  static_cast<int>(box.buttons().size()), box.windowModality(),
-                  static_cast<int>(ticks.count() - ticks_at_open)};
+          seen = {box.windowTitle(),    box.text(),
+                  box.icon(),           static_cast<int>(box.buttons().size()),
+                  box.windowModality(), static_cast<int>(ticks.count() - ticks_at_open)};
           QTest::keyClick(&box, Qt::Key_Return);
         },
         [&](QMessageBox&) {
@@ -119,8 +119,7 @@ void QtAdaptersTest::MessageBoxIsModalAndTheTimerKeepsTicking() {
     QCOMPARE(seen.icon, c.icon);
     QCOMPARE(seen.buttons, c.buttons);
     QCOMPARE(seen.modality, Qt::ApplicationModal);
-    QVERIFY2(seen.ticks_while_open >= 2,
-             qPrintable(QString::number(seen.ticks_while_open)));
+    QVERIFY2(seen.ticks_while_open >= 2, qPrintable(QString::number(seen.ticks_while_open)));
   }
 }
 
@@ -206,8 +205,7 @@ void QtAdaptersTest::EnterOnAPatternFiltersTheListing() {
       QCOMPARE(TypeAndEnter(shown, typed), QString());
       QVERIFY2(shown.isVisible(), step.typed);
       QTRY_COMPARE(Listed(shown), step.listed);
-      QCOMPARE(shown.findChild<QLineEdit*>("fileNameEdit")->text(),
-               QString::fromUtf8(step.field));
+      QCOMPARE(shown.findChild<QLineEdit*>("fileNameEdit")->text(), QString::fromUtf8(step.field));
     }
     // A plain name that names no file is still refused.
     QVERIFY(!TypeAndEnter(shown, QStringLiteral("none.txt")).isEmpty());

@@ -13,11 +13,16 @@ constexpr unsigned kIconWarning = 0x30;
 
 QMessageBox::Icon IconOf(unsigned flags) {
   switch (flags & kIconMask) {
-    case MB_ICONSTOP: return QMessageBox::Critical;
-    case kIconQuestion: return QMessageBox::Question;
-    case kIconWarning: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case MB_ICONSTOP:
+      return QMessageBox::Critical;
+    case kIconQuestion:
+      return QMessageBox::Question;
+    case kIconWarning:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 
@@ -30,11 +35,10 @@ QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
 
 }  // namespace
 
-int QtMessageBoxService::MessageBox(const std::string& text,
-                                    const std::string& caption,
+int QtMessageBoxService::MessageBox(const std::string& text, const std::string& caption,
                                     unsigned flags) {
-  QMessageBox box(IconOf(flags), QString::fromUtf8(caption),
-                  QString::fromUtf8(text), ButtonsOf(flags));
+  QMessageBox box(IconOf(flags), QString::fromUtf8(caption), QString::fromUtf8(text),
+                  ButtonsOf(flags));
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);  // paths are never markup
   return box.exec() == QMessageBox::Cancel ? IDCANCEL : IDOK;

@@ -13,8 +13,7 @@ inline constexpr int IDCANCEL = 2;
 // is open, and timers keep ticking in its event loop.
 class QtMessageBoxService : public MessageBoxService {
  public:
-  int MessageBox(const std::string& text, const std::string& caption,
-                 unsigned flags) override;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
 };
 
 }  // namespace dunra

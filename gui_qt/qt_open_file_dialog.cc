@@ -12,9 +12,7 @@ namespace dunra {
 namespace {
 
 // '*' and '?' are the system dialog's wildcards; '[' is part of a name.
-bool IsPattern(const QString& name) {
-  return name.contains(u'*') || name.contains(u'?');
-}
+bool IsPattern(const QString& name) { return name.contains(u'*') || name.contains(u'?'); }
 
 // The listing's filter for a pattern of the name field.
 QString NameFilter(const QString& pattern) {

@@ -8,8 +8,7 @@ namespace dunra {
 
 class QtOpenFileDialog : public OpenFileDialog {
  protected:
-  std::optional<std::string> Show(const std::string& title,
-                                  const std::string& file_name) override;
+  std::optional<std::string> Show(const std::string& title, const std::string& file_name) override;
 };
 
 }  // namespace dunra

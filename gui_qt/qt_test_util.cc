@@ -22,8 +22,7 @@ void RemoveIsolatedRoot() {
 }  // namespace
 
 void IsolateTestEnvironment() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "dunra-qt-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "dunra-qt-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) std::abort();  // mode 0700
   IsolatedRoot() = pattern;
   std::atexit(RemoveIsolatedRoot);

@@ -22,8 +22,7 @@ void IsolateTestEnvironment();
 // within a generous bound, any modal widget is closed so that the test
 // goes on to fail on what it did not see, instead of hanging.
 template <class T>
-void WhenModal(std::function<void(T&)> answer,
-               std::function<bool(T&)> ready = nullptr) {
+void WhenModal(std::function<void(T&)> answer, std::function<bool(T&)> ready = nullptr) {
   auto* poll = new QTimer(QApplication::instance());
   const QDeadlineTimer deadline(30'000);
   QObject::connect(poll, &QTimer::timeout, [poll, deadline, answer, ready] {
@@ -46,12 +45,12 @@ void WhenModal(std::function<void(T&)> answer,
 
 // The main of a Qt test program: an isolated environment, the application
 // object, then the test class's slots.
-#define DUNRA_QTEST_MAIN(TestClass)                \
-  int main(int argc, char** argv) {                \
-    dunra::IsolateTestEnvironment();               \
-    QApplication application(argc, argv);          \
-    TestClass test;                                \
-    return QTest::qExec(&test, argc, argv);        \
+#define DUNRA_QTEST_MAIN(TestClass)         \
+  int main(int argc, char** argv) {         \
+    dunra::IsolateTestEnvironment();        \
+    QApplication application(argc, argv);   \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }
 
 #endif  // DUNRA_GUI_QT_QT_TEST_UTIL_H_

@@ -14,8 +14,8 @@ QPoint CentredCorner(const QSize& size) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
   const QRect area = screen->geometry();
-  return area.topLeft() + QPoint((area.width() - size.width()) / 2,
-                                 (area.height() - size.height()) / 2);
+  return area.topLeft() +
+         QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
 }
 
 // The native window exists once the widget is first shown; on its first
@@ -33,8 +33,7 @@ class CentreOnFirstExposure : public QObject {
         widget->windowHandle()->installEventFilter(this);
       }
     } else if (auto* window = qobject_cast<QWindow*>(watched);
-               window != nullptr && event->type() == QEvent::Expose &&
-               window->isExposed()) {
+               window != nullptr && event->type() == QEvent::Expose && window->isExposed()) {
       window->removeEventFilter(this);
       const QMargins frame = window->frameMargins();
       window->setPosition(CentredCorner(window->size().grownBy(frame)) +

@@ -4,8 +4,7 @@
 
 namespace dunra {
 
-int RunDunra(const FormServices& services,
-             const std::vector<std::string>& arguments) {
+int RunDunra(const FormServices& services, const std::vector<std::string>& arguments) {
   QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   const int status = RunShowingStartupFailure(services.message_box, [&] {
     TForm1 form(services, arguments);

@@ -14,8 +14,7 @@ namespace dunra {
 // the event loop until it closes. An exception that escapes is shown as
 // its message and "." under the application's title, and the window is
 // never shown. Returns the exit status: 0 either way.
-int RunDunra(const FormServices& services,
-             const std::vector<std::string>& arguments);
+int RunDunra(const FormServices& services, const std::vector<std::string>& arguments);
 
 }  // namespace dunra
 

@@ -30,8 +30,8 @@ void StartupTest::RunsUntilTheWindowCloses() {
   FakeServices services;
   bool shown_with_report = false;
   QTimer::singleShot(0, [&] {
-    shown_with_report = Form1 != nullptr && Form1->isVisible() &&
-                        Form1->Memo1->toPlainText().contains("x.dun");
+    shown_with_report =
+        Form1 != nullptr && Form1->isVisible() && Form1->Memo1->toPlainText().contains("x.dun");
     Form1->Button3->click();
   });
   QCOMPARE(RunDunra(services.Get(), {folder / "x.txt"}), 0);
@@ -44,9 +44,7 @@ void StartupTest::EscapingExceptionIsShownAndTheWindowNeverAppears() {
   TempFolder folder;
   folder.Write("x.txt", "ABBBBC");
   FakeServices services;
-  services.register_file_type = [] {
-    throw std::runtime_error("'' の設定に失敗しました");
-  };
+  services.register_file_type = [] { throw std::runtime_error("'' の設定に失敗しました"); };
   QCOMPARE(RunDunra(services.Get(), {folder / "x.txt"}), 0);
   ExpectStartUpEndedWithTheRegistrationMessage(services);
   QCOMPARE(folder.Names(), std::vector<std::string>{"x.txt"});  // no dispatch

@@ -43,8 +43,8 @@ bool FaceExists(const wchar_t* face, BYTE charset) {
 
 // The first face installed, in the wanted character set where it has it;
 // with none of them the system picks by pitch and family.
-HFONT FirstInstalledFont(std::initializer_list<const wchar_t*> faces, BYTE charset,
-                         int height, int weight, BYTE pitch_and_family) {
+HFONT FirstInstalledFont(std::initializer_list<const wchar_t*> faces, BYTE charset, int height,
+                         int weight, BYTE pitch_and_family) {
   LOGFONTW font{};
   font.lfHeight = height;
   font.lfWeight = weight;
@@ -64,14 +64,14 @@ HFONT FirstInstalledFont(std::initializer_list<const wchar_t*> faces, BYTE chars
 }
 
 HFONT FormFont(int pixels) {
-  return FirstInstalledFont({L"Verdana", L"Tahoma", L"DejaVu Sans", L"Arial"},
-                            ANSI_CHARSET, -pixels, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+  return FirstInstalledFont({L"Verdana", L"Tahoma", L"DejaVu Sans", L"Arial"}, ANSI_CHARSET,
+                            -pixels, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
 }
 
 HFONT BannerFont(int pixels) {
-  return FirstInstalledFont({L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic",
-                             L"Noto Sans Mono CJK JP", L"Courier New"},
-                            SHIFTJIS_CHARSET, -pixels, FW_BOLD, FIXED_PITCH | FF_MODERN);
+  return FirstInstalledFont(
+      {L"ＭＳ ゴシック", L"MS Gothic", L"IPAGothic", L"Noto Sans Mono CJK JP", L"Courier New"},
+      SHIFTJIS_CHARSET, -pixels, FW_BOLD, FIXED_PITCH | FF_MODERN);
 }
 
 // How each control of the layout is made, and the member that holds it;
@@ -89,19 +89,21 @@ constexpr ControlKind kControlKinds[kControlCount] = {
     {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage1, &TForm1::Image1},
     {L"STATIC", 0, SS_ICON | SS_NOTIFY, kImage2, &TForm1::Image2},
     {L"BUTTON", 0, kButtonStyle, kButton1, &TForm1::Button1},
-    {L"EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-     kMemo1, &TForm1::Memo1},
+    {L"EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, kMemo1,
+     &TForm1::Memo1},
     {L"BUTTON", 0, kButtonStyle, kButton2, &TForm1::Button2},
     {L"BUTTON", 0, kButtonStyle, kButton3, &TForm1::Button3},
-    {L"EDIT", WS_EX_CLIENTEDGE, WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, kEdit1,
-     &TForm1::Edit1},
+    {L"EDIT", WS_EX_CLIENTEDGE, WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, kEdit1, &TForm1::Edit1},
 };
 
 const wchar_t* AccessibleLabelOf(Control control) {
   switch (control) {
-    case Control::kMemo1: return L"Report";
-    case Control::kEdit1: return L"Status";
-    default: return nullptr;
+    case Control::kMemo1:
+      return L"Report";
+    case Control::kEdit1:
+      return L"Status";
+    default:
+      return nullptr;
   }
 }
 
@@ -124,9 +126,9 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC window_proc) {
   window_class.lpfnWndProc = window_proc;
   window_class.hInstance = instance;
   window_class.hIcon = LoadIconW(instance, L"MAINICON");
-  window_class.hIconSm = static_cast<HICON>(LoadImageW(
-      instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  window_class.hIconSm = static_cast<HICON>(
+      LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = kWindowClass;
@@ -194,8 +196,8 @@ void TForm1::BuildLayout(HINSTANCE instance) {
   const SIZE frame = FrameSize(GetDpiForSystem());
   window_ = CreateWindowExW(0, kWindowClass, L"Dunra", kWindowStyle,
                             (GetSystemMetrics(SM_CXSCREEN) - frame.cx) / 2,
-                            (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx,
-                            frame.cy, nullptr, nullptr, instance, this);
+                            (GetSystemMetrics(SM_CYSCREEN) - frame.cy) / 2, frame.cx, frame.cy,
+                            nullptr, nullptr, instance, this);
   if (window_ == nullptr) throw std::runtime_error("the window could not be created");
 
   // Creation order is tab order; ApplyDpi places them.
@@ -205,8 +207,8 @@ void TForm1::BuildLayout(HINSTANCE instance) {
     // names it for screen readers, which name an edit box after the
     // static text before it.
     if (const wchar_t* label = AccessibleLabelOf(entry.control)) {
-      if (CreateWindowExW(0, L"STATIC", label, WS_CHILD | SS_LEFT, 0, 0, 0, 0, window_,
-                          nullptr, instance, nullptr) == nullptr) {
+      if (CreateWindowExW(0, L"STATIC", label, WS_CHILD | SS_LEFT, 0, 0, 0, 0, window_, nullptr,
+                          instance, nullptr) == nullptr) {
         throw std::runtime_error("a control could not be created");
       }
     }
@@ -219,11 +221,11 @@ void TForm1::BuildLayout(HINSTANCE instance) {
     this->*kind.handle = made;
   }
   for (HWND image : {Image1, Image2}) {
-    static_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::ImageProc)));
+    static_proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(image, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::ImageProc)));
   }
-  edit_proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      Memo1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::MemoProc)));
+  edit_proc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(Memo1, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TForm1::MemoProc)));
   banner_ = std::make_unique<Win32BannerEdit>(Edit1);
   // The icons show no text to be named after; a missing name service
   // (Wine's) leaves them unnamed, which costs nothing else.
@@ -253,8 +255,7 @@ void TForm1::ApplyDpi(UINT dpi) {
   // picks the one that fits.
   creature_ = LoadIconAt(instance_, MAKEINTRESOURCEW(IDI_CREATURE), layout.icon_size);
   big_icon_ = LoadIconAt(instance_, L"MAINICON", GetSystemMetricsForDpi(SM_CXICON, dpi));
-  small_icon_ =
-      LoadIconAt(instance_, L"MAINICON", GetSystemMetricsForDpi(SM_CXSMICON, dpi));
+  small_icon_ = LoadIconAt(instance_, L"MAINICON", GetSystemMetricsForDpi(SM_CXSMICON, dpi));
   if (big_icon_ != nullptr) SendMessageW(window_, WM_SETICON, ICON_BIG, LPARAM(big_icon_));
   if (small_icon_ != nullptr) {
     SendMessageW(window_, WM_SETICON, ICON_SMALL, LPARAM(small_icon_));
@@ -303,8 +304,8 @@ bool TForm1::HandleDialogKey(MSG& message) {
   const bool command_button =
       message.hwnd == Button1 || message.hwnd == Button2 || message.hwnd == Button3;
   if (command_button && message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
-    const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
-                          GetKeyState(VK_SHIFT) < 0;
+    const bool modified =
+        GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0;
     // Bit 30: the key was already down, a repeat; one press per press.
     const bool repeat = (message.lParam & (LPARAM{1} << 30)) != 0;
     if (!modified) {
@@ -347,8 +348,7 @@ void TForm1::SetBannerText(std::string_view text) { banner_->SetText(Wide(text))
 std::string TForm1::BannerText() const { return Utf8(banner_->Text()); }
 
 void TForm1::ShowFailure(const std::exception& error) {
-  message_box_.MessageBox(std::string(error.what()) + ".", kApplicationTitle,
-                          MB_OK | MB_ICONSTOP);
+  message_box_.MessageBox(std::string(error.what()) + ".", kApplicationTitle, MB_OK | MB_ICONSTOP);
 }
 
 template <typename Handler>
@@ -366,9 +366,15 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_COMMAND:
       if (HIWORD(wparam) != BN_CLICKED || lparam == 0) break;
       switch (LOWORD(wparam)) {
-        case kButton1: Guarded([this] { Button1Click(); }); return 0;
-        case kButton2: Guarded([this] { Button2Click(); }); return 0;
-        case kButton3: Button3Click(); return 0;
+        case kButton1:
+          Guarded([this] { Button1Click(); });
+          return 0;
+        case kButton2:
+          Guarded([this] { Button2Click(); });
+          return 0;
+        case kButton3:
+          Button3Click();
+          return 0;
       }
       break;
     case WM_TIMER:
@@ -409,8 +415,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam,
-                                    LPARAM lparam) {
+LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
     form->window_ = window;
@@ -422,8 +427,7 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wparam,
   return form->HandleMessage(message, wparam, lparam);
 }
 
-LRESULT CALLBACK TForm1::ImageProc(HWND image, UINT message, WPARAM wparam,
-                                   LPARAM lparam) {
+LRESULT CALLBACK TForm1::ImageProc(HWND image, UINT message, WPARAM wparam, LPARAM lparam) {
   if (TForm1* form = FormOf(GetParent(image))) {
     switch (message) {
       case WM_MOUSEMOVE:

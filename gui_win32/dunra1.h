@@ -67,12 +67,9 @@ class TForm1 {
   HWND Edit1 = nullptr;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam,
-                                     LPARAM lparam);
-  static LRESULT CALLBACK ImageProc(HWND image, UINT message, WPARAM wparam,
-                                    LPARAM lparam);
-  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wparam,
-                                   LPARAM lparam);
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK ImageProc(HWND image, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void BuildLayout(HINSTANCE instance);
   // Fonts, icons and control places for `dpi`; the window's own size is

@@ -32,8 +32,8 @@ namespace {
 
 struct Services {
   FormServices Get() {
-    return FormServices{file_system, message_box, open_dialog, beep,
-                        directory_lookup, animation, register_file_type, trash};
+    return FormServices{file_system,      message_box, open_dialog,        beep,
+                        directory_lookup, animation,   register_file_type, trash};
   }
   Win32FileSystem file_system;
   FakeMessageBox message_box;
@@ -60,8 +60,7 @@ std::string TextOf(HWND control) {
 
 int FontPixelsOf(HWND control) {
   LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)),
-             sizeof font, &font);
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
   return -font.lfHeight;
 }
 
@@ -85,7 +84,7 @@ void ExpectControlsAt(const TForm1& form, UINT dpi) {
     HWND control;
     Control in_layout;
   } controls[] = {
-      {form.Image1, Control::kImage1}, {form.Image2, Control::kImage2},
+      {form.Image1, Control::kImage1},   {form.Image2, Control::kImage2},
       {form.Button1, Control::kButton1}, {form.Memo1, Control::kMemo1},
       {form.Button2, Control::kButton2}, {form.Button3, Control::kButton3},
       {form.Edit1, Control::kEdit1},
@@ -158,8 +157,8 @@ TEST_F(Win32FormTest, ADpiChangeTakesTheSuggestedRectangleAndRescales) {
     SCOPED_TRACE(dpi);
     const WindowLayout layout = ScaledLayout(int(dpi));
     RECT suggested{100, 50, 100 + layout.client_width, 50 + layout.client_height};
-    AdjustWindowRectExForDpi(&suggested, DWORD(GetWindowLongPtrW(form.Handle(), GWL_STYLE)),
-                             FALSE, 0, dpi);
+    AdjustWindowRectExForDpi(&suggested, DWORD(GetWindowLongPtrW(form.Handle(), GWL_STYLE)), FALSE,
+                             0, dpi);
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
     RECT window;
     GetWindowRect(form.Handle(), &window);
@@ -235,7 +234,8 @@ TEST_F(Win32FormTest, ReturnPressesTheFocusedButton) {
 // back here.)
 TEST_F(Win32FormTest, EditBoxesHaveHiddenLabels) {
   TForm1 form(instance, services.Get(), {});
-  for (const auto& [edit, name] : {std::pair{form.Memo1, "Report"}, std::pair{form.Edit1, "Status"}}) {
+  for (const auto& [edit, name] :
+       {std::pair{form.Memo1, "Report"}, std::pair{form.Edit1, "Status"}}) {
     SCOPED_TRACE(name);
     HWND label = GetWindow(edit, GW_HWNDPREV);
     ASSERT_NE(label, nullptr);
@@ -254,8 +254,8 @@ std::vector<DWORD> PaintingOf(HWND control) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB,
-                    0, 0, 0, 0, 0};
+  info.bmiHeader = {
+      sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   const HGDIOBJ old = SelectObject(dc, bitmap);
@@ -352,8 +352,8 @@ TEST_F(Win32FormTest, ADropHandsItsFirstFileToItsCommand) {
   folder.Write("b.txt", "b");
   TForm1 form(instance, services.Get(), {});
 
-  SendMessageW(form.Handle(), WM_DROPFILES,
-               WPARAM(DropOf({folder / "a.txt", folder / "b.txt"})), 0);
+  SendMessageW(form.Handle(), WM_DROPFILES, WPARAM(DropOf({folder / "a.txt", folder / "b.txt"})),
+               0);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"a.dun", "a.txt", "b.txt"}));
   EXPECT_EQ(TextOf(form.Memo1).rfind("--- Compress ---\r\n", 0), 0u);
   EXPECT_EQ(services.animation.compressFrame, 1);
@@ -361,10 +361,11 @@ TEST_F(Win32FormTest, ADropHandsItsFirstFileToItsCommand) {
 
 TEST_F(Win32FormTest, AFailedRegistrationLeavesNoWindow) {
   services.register_file_type = [] { throw std::runtime_error("'' の設定に失敗しました"); };
-  EXPECT_EQ(RunShowingStartupFailure(services.message_box, [&] {
-              TForm1 form(instance, services.Get(), {"x.txt"});
-              return 1;
-            }),
+  EXPECT_EQ(RunShowingStartupFailure(services.message_box,
+                                     [&] {
+                                       TForm1 form(instance, services.Get(), {"x.txt"});
+                                       return 1;
+                                     }),
             0);
   EXPECT_EQ(Form1, nullptr);
   EXPECT_EQ(FindWindowW(L"TForm1", nullptr), nullptr);
@@ -383,9 +384,7 @@ TEST_F(Win32FormTest, StartsWhereTheMachineRefusesRegistryWrites) {
   MachineWideWritesRefused refusing;
   ASSERT_TRUE(MachineWideWritesRefused::Holds());
   Win32RegistryStore registry;
-  services.register_file_type = [&] {
-    RegisterFileTypeValues(registry, RunningProgramPath());
-  };
+  services.register_file_type = [&] { RegisterFileTypeValues(registry, RunningProgramPath()); };
   TempFolder folder;
   folder.Write("a.txt", std::string(300, 'A'));
   const int status = RunShowingStartupFailure(services.message_box, [&] {

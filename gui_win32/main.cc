@@ -35,16 +35,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       .directory_lookup = directory_lookup,
       .animation = dunra::ProgramAnimation(),
       .register_file_type =
-          [&] {
-            dunra::RegisterFileTypeValues(registry, dunra::RunningProgramPath());
-          },
+          [&] { dunra::RegisterFileTypeValues(registry, dunra::RunningProgramPath()); },
       .trash = trash,
   };
   const std::vector<std::string> command_line = dunra::Utf8CommandLineArguments();
   std::vector<const char*> argv;
   for (const std::string& argument : command_line) argv.push_back(argument.c_str());
-  const std::vector<std::string> arguments =
-      dunra::ProgramArguments(int(argv.size()), argv.data());
+  const std::vector<std::string> arguments = dunra::ProgramArguments(int(argv.size()), argv.data());
   return dunra::RunShowingStartupFailure(message_box, [&] {
     dunra::TForm1 form(instance, services, arguments);
     return form.Run();

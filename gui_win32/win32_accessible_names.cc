@@ -33,8 +33,8 @@ Win32AccessibleNames::~Win32AccessibleNames() {
 
 bool Win32AccessibleNames::Name(HWND control, const wchar_t* name) {
   if (service_ == nullptr) return false;
-  if (FAILED(service_->SetHwndPropStr(control, DWORD(OBJID_CLIENT), CHILDID_SELF,
-                                      PROPID_ACC_NAME, name))) {
+  if (FAILED(service_->SetHwndPropStr(control, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
+                                      name))) {
     return false;
   }
   named_.push_back(control);

@@ -12,8 +12,8 @@ Win32BannerEdit* BannerOf(HWND edit) {
 
 Win32BannerEdit::Win32BannerEdit(HWND edit) : edit_(edit) {
   SetWindowLongPtrW(edit_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  edit_proc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32BannerEdit::Proc)));
+  edit_proc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Win32BannerEdit::Proc)));
 }
 
 Win32BannerEdit::~Win32BannerEdit() {
@@ -31,9 +31,9 @@ void Win32BannerEdit::SetText(std::wstring_view text) {
 void Win32BannerEdit::Paint(HDC dc) const {
   // The colours a disabled edit box takes: its parent's for static text,
   // and grey text.
-  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-      GetParent(edit_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-      reinterpret_cast<LPARAM>(edit_)));
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(edit_), WM_CTLCOLORSTATIC,
+                                                     reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(edit_)));
   if (brush == nullptr) brush = GetSysColorBrush(COLOR_BTNFACE);
   if (!IsWindowEnabled(edit_)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   RECT client;
@@ -45,13 +45,12 @@ void Win32BannerEdit::Paint(HDC dc) const {
   SendMessageW(edit_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
   const auto font = reinterpret_cast<HFONT>(SendMessageW(edit_, WM_GETFONT, 0, 0));
   const HGDIOBJ old_font = font != nullptr ? SelectObject(dc, font) : nullptr;
-  ExtTextOutW(dc, format.left, format.top, ETO_CLIPPED, &format, text_.data(),
-              UINT(text_.size()), nullptr);
+  ExtTextOutW(dc, format.left, format.top, ETO_CLIPPED, &format, text_.data(), UINT(text_.size()),
+              nullptr);
   if (old_font != nullptr) SelectObject(dc, old_font);
 }
 
-LRESULT CALLBACK Win32BannerEdit::Proc(HWND edit, UINT message, WPARAM wparam,
-                                       LPARAM lparam) {
+LRESULT CALLBACK Win32BannerEdit::Proc(HWND edit, UINT message, WPARAM wparam, LPARAM lparam) {
   Win32BannerEdit* banner = BannerOf(edit);
   if (banner == nullptr) return DefWindowProcW(edit, message, wparam, lparam);
   const WNDPROC edit_proc = banner->edit_proc_;

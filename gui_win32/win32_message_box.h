@@ -9,8 +9,7 @@ namespace dunra {
 
 class Win32MessageBox : public MessageBoxService {
  public:
-  int MessageBox(const std::string& text, const std::string& caption,
-                 unsigned flags) override;
+  int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
 };
 
 }  // namespace dunra

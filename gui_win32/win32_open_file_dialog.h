@@ -10,8 +10,7 @@ namespace dunra {
 
 class Win32OpenFileDialog : public OpenFileDialog {
  protected:
-  std::optional<std::string> Show(const std::string& title,
-                                  const std::string& file_name) override;
+  std::optional<std::string> Show(const std::string& title, const std::string& file_name) override;
 };
 
 }  // namespace dunra

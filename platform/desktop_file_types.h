@@ -11,14 +11,14 @@
 namespace dunra {
 
 struct DesktopFileType {
-  std::string mime_type;        // "application/x-dunra-compressed"
-  std::string glob;             // "*.dun", matched in any letter case
-  std::string comment;          // the type's description, in English
+  std::string mime_type;  // "application/x-dunra-compressed"
+  std::string glob;       // "*.dun", matched in any letter case
+  std::string comment;    // the type's description, in English
   // The description in other languages: {language, text}.
   std::vector<std::pair<std::string, std::string>> translated_comments;
-  std::string application_id;   // the per-user entry's name: "dunra"
-  std::string application_name; // "Dunra"
-  std::string program_path;     // absolute path of the program to open with
+  std::string application_id;     // the per-user entry's name: "dunra"
+  std::string application_name;   // "Dunra"
+  std::string program_path;       // absolute path of the program to open with
   std::vector<uint8_t> icon_png;  // 32 x 32
   // The entry an installed copy of the program carries: where it opens
   // this very program, the per-user entry stands aside for it.

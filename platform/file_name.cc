@@ -9,9 +9,7 @@ size_t NameStart(const std::string& path) {
   return last == std::string::npos ? 0 : last + 1;
 }
 
-bool IsSeparator(char c) {
-  return kFolderSeparators.find(c) != std::string_view::npos;
-}
+bool IsSeparator(char c) { return kFolderSeparators.find(c) != std::string_view::npos; }
 
 // "C:" at the start of path.
 bool HasDrive(const std::string& path) {
@@ -29,8 +27,7 @@ std::optional<std::string> AbsolutePath(const std::string& path,
   if (HasDrive(path)) {
     if (path.size() > 2 && IsSeparator(path[2])) return path;
     // "C:x" is relative to C's current folder, known only when it is ours.
-    if (!HasDrive(current_folder) ||
-        (current_folder[0] | 0x20) != (path[0] | 0x20)) {
+    if (!HasDrive(current_folder) || (current_folder[0] | 0x20) != (path[0] | 0x20)) {
       return std::nullopt;
     }
     rest = path.substr(2);
@@ -42,13 +39,9 @@ std::optional<std::string> AbsolutePath(const std::string& path,
   return absolute + rest;
 }
 
-std::string ExtractFilePath(const std::string& path) {
-  return path.substr(0, NameStart(path));
-}
+std::string ExtractFilePath(const std::string& path) { return path.substr(0, NameStart(path)); }
 
-std::string ExtractFileName(const std::string& path) {
-  return path.substr(NameStart(path));
-}
+std::string ExtractFileName(const std::string& path) { return path.substr(NameStart(path)); }
 
 std::string ExtractFileExt(const std::string& path) {
   const size_t dot = path.rfind('.');

@@ -32,11 +32,10 @@ inline constexpr char kFolderSeparator = '/';
 
 // path as seen from current_folder, an absolute path. An absolute or
 // empty path comes back as it is; so does, on Windows, a bare drive
-// ("C:") and a path that starts with a separator (the root of the current drive, a share). nullopt when it
-// cannot be made absolute: no current folder, or on Windows a path
-// relative to another drive's current folder ("D:x").
-std::optional<std::string> AbsolutePath(const std::string& path,
-                                        const std::string& current_folder);
+// ("C:") and a path that starts with a separator (the root of the current drive, a share). nullopt
+// when it cannot be made absolute: no current folder, or on Windows a path relative to another
+// drive's current folder ("D:x").
+std::optional<std::string> AbsolutePath(const std::string& path, const std::string& current_folder);
 
 // From the start through the last delimiter, the delimiter included;
 // empty when there is none. "dir/sub/a.txt" -> "dir/sub/".

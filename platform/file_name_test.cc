@@ -25,8 +25,7 @@ TEST(FileName, SplitsAtTheLastSlashAndTheLastDotOfTheName) {
       {"a\\b.c\\d", "", "a\\b.c\\d", ".c\\d"},
       {"x/c:y.z", "x/", "c:y.z", ".z"},
       // Bytes above 0x7F are kept as they are.
-      {"d\xc3\xa9/\xe6\x97\xa5.t\xc3\xa9", "d\xc3\xa9/", "\xe6\x97\xa5.t\xc3\xa9",
-       ".t\xc3\xa9"},
+      {"d\xc3\xa9/\xe6\x97\xa5.t\xc3\xa9", "d\xc3\xa9/", "\xe6\x97\xa5.t\xc3\xa9", ".t\xc3\xa9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -42,7 +41,10 @@ TEST(FileName, AnsiUpperCaseChangesOnlyAsciiLetters) {
   EXPECT_EQ(AnsiUpperCase(".DuN"), ".DUN");
   EXPECT_EQ(AnsiUpperCase("az AZ 09 @[`{"), "AZ AZ 09 @[`{");
   // é and ß in UTF-8 stay byte for byte.
-  EXPECT_EQ(AnsiUpperCase("\xc3\xa9\xc3\x9f" "x"), "\xc3\xa9\xc3\x9f" "X");
+  EXPECT_EQ(AnsiUpperCase("\xc3\xa9\xc3\x9f"
+                          "x"),
+            "\xc3\xa9\xc3\x9f"
+            "X");
   EXPECT_EQ(AnsiUpperCase(std::string("a\0b", 3)), std::string("A\0B", 3));
 }
 

@@ -8,17 +8,13 @@
 
 namespace dunra {
 
-FileError::FileError(std::string path, int error_number,
-                     const std::string& reason)
-    : std::runtime_error(reason),
-      path_(std::move(path)),
-      error_number_(error_number) {}
+FileError::FileError(std::string path, int error_number, const std::string& reason)
+    : std::runtime_error(reason), path_(std::move(path)), error_number_(error_number) {}
 
 FileError::FileError(std::string path, int error_number)
     : FileError(std::move(path), error_number, ErrnoReason(error_number)) {}
 
-void RequireSameStamp(const std::string& path, const FileStamp& opened,
-                      const FileStamp& now) {
+void RequireSameStamp(const std::string& path, const FileStamp& opened, const FileStamp& now) {
   if (now != opened) throw FileError(path, EIO, kFileChanged);
 }
 

@@ -67,12 +67,11 @@ struct FileStamp {
 inline constexpr char kFileChanged[] = "file changed while being read";
 
 // Throws FileError(path, EIO, kFileChanged) unless now is opened.
-void RequireSameStamp(const std::string& path, const FileStamp& opened,
-                      const FileStamp& now);
+void RequireSameStamp(const std::string& path, const FileStamp& opened, const FileStamp& now);
 
 // Who may use a file: what an output takes over from its source.
 struct FileAccess {
-  uint32_t permissions = 0;  // 0777 & mode
+  uint32_t permissions = 0;       // 0777 & mode
   std::optional<uint32_t> owner;  // user and group ids; none for a stream
   std::optional<uint32_t> group;
 };
@@ -95,7 +94,7 @@ struct FileContent {
   std::span<const uint8_t> bytes;
   // none for a stream that is not a redirected file
   std::optional<FileAccess> access;
-  std::optional<FileTime> modified;  // none for a stream
+  std::optional<FileTime> modified;      // none for a stream
   std::optional<FileIdentity> identity;  // none for a stream
   // Set when bytes are mapped (MapFileInto), not held in storage.
   std::unique_ptr<MappedBytes> mapped;
@@ -168,14 +167,12 @@ class FileSystem {
   // it is read (error_number EFBIG). A file whose length is not known in
   // advance (shown as empty, as under /proc) is read to its end within
   // max_size.
-  virtual void ReadFileInto(const std::string& path, int64_t max_size,
-                            FileContent& file) = 0;
+  virtual void ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) = 0;
   // As ReadFileInto, but a large file may be mapped rather than read,
   // which spares a copy and fresh memory: what is made from the bytes
   // must be checked with StillWhole before it is trusted.
   // Pure, so that a wrapper cannot leave it to a default that reads.
-  virtual void MapFileInto(const std::string& path, int64_t max_size,
-                           FileContent& file) = 0;
+  virtual void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) = 0;
   FileContent ReadFileContent(const std::string& path, int64_t max_size) {
     FileContent file;
     ReadFileInto(path, max_size, file);
@@ -190,8 +187,7 @@ class FileSystem {
   // delimiter, or empty for the current folder) whose unique name,
   // path(), may be given only on Close: an interrupted program leaves
   // no such file behind.
-  virtual std::unique_ptr<WritableFile> NewTempFile(
-      const std::string& folder) = 0;
+  virtual std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) = 0;
 
   // Renames from to to, replacing a file named to.
   virtual void RenameFile(const std::string& from, const std::string& to) = 0;
@@ -203,8 +199,7 @@ class FileSystem {
   virtual std::optional<std::string> ReplaceKeepingOld(const std::string& from,
                                                        const std::string& to) = 0;
   // Renames from to to, failing with EEXIST when to exists.
-  virtual void RenameFileNoReplace(const std::string& from,
-                                   const std::string& to) = 0;
+  virtual void RenameFileNoReplace(const std::string& from, const std::string& to) = 0;
   virtual void RemoveFile(const std::string& path) = 0;
 
   // Flushes a folder's entries (a rename in it) to the storage device.

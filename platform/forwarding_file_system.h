@@ -11,12 +11,10 @@ class ForwardingFileSystem : public FileSystem {
  public:
   explicit ForwardingFileSystem(FileSystem& target) : target_(target) {}
 
-  void ReadFileInto(const std::string& path, int64_t max_size,
-                    FileContent& file) override {
+  void ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) override {
     target_.ReadFileInto(path, max_size, file);
   }
-  void MapFileInto(const std::string& path, int64_t max_size,
-                   FileContent& file) override {
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override {
     target_.MapFileInto(path, max_size, file);
   }
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override {
@@ -37,9 +35,7 @@ class ForwardingFileSystem : public FileSystem {
   void SyncDeferred() override { target_.SyncDeferred(); }
   FileEntry LookUp(const std::string& path) override { return target_.LookUp(path); }
   bool Exists(const std::string& path) override { return target_.Exists(path); }
-  std::string FinalPath(const std::string& path) override {
-    return target_.FinalPath(path);
-  }
+  std::string FinalPath(const std::string& path) override { return target_.FinalPath(path); }
   bool MakeFolder(const std::string& path, uint32_t mode) override {
     return target_.MakeFolder(path, mode);
   }

@@ -26,9 +26,7 @@ FolderAndName Split(const std::string& path) {
   return {path.substr(0, slash), path.substr(slash + 1)};
 }
 
-bool IsPattern(const std::string& name) {
-  return name.find_first_of("*?[") != std::string::npos;
-}
+bool IsPattern(const std::string& name) { return name.find_first_of("*?[") != std::string::npos; }
 
 class OpenFolder {
  public:
@@ -90,8 +88,7 @@ std::optional<std::string> FirstMatch(const FolderAndName& where) {
 
 }  // namespace
 
-std::optional<std::string> PosixDirectoryLookup::StoredName(
-    const std::string& path) {
+std::optional<std::string> PosixDirectoryLookup::StoredName(const std::string& path) {
   const FolderAndName where = Split(path);
   if (where.name.empty()) return std::nullopt;
   struct stat target;

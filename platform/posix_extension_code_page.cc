@@ -7,8 +7,6 @@ std::optional<std::string> ExtensionToStoredBytes(const std::string& extension) 
   return extension;
 }
 
-std::optional<std::string> ExtensionFromStoredBytes(const std::string& bytes) {
-  return bytes;
-}
+std::optional<std::string> ExtensionFromStoredBytes(const std::string& bytes) { return bytes; }
 
 }  // namespace dunra

@@ -14,7 +14,8 @@ inline FileIdentity IdentityOf(const struct stat& st) {
 }
 
 inline FileStamp StampOf(const struct stat& st) {
-  return {IdentityOf(st), static_cast<int64_t>(st.st_size),
+  return {IdentityOf(st),
+          static_cast<int64_t>(st.st_size),
           {st.st_mtim.tv_sec, st.st_mtim.tv_nsec},
           {st.st_ctim.tv_sec, st.st_ctim.tv_nsec}};
 }

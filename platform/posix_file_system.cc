@@ -45,8 +45,7 @@ class ScopedFd {
 };
 
 // Reads until count bytes are in or the file ends; returns how many.
-size_t ReadFully(int fd, const std::string& name, uint8_t* data,
-                 size_t count) {
+size_t ReadFully(int fd, const std::string& name, uint8_t* data, size_t count) {
   size_t done = 0;
   while (done < count) {
     const ssize_t got = ::read(fd, data + done, count - done);
@@ -62,8 +61,7 @@ size_t ReadFully(int fd, const std::string& name, uint8_t* data,
 
 // One writev for all the pieces; a short write goes on from where it
 // stopped.
-void WriteFully(int fd, const std::string& name,
-                std::span<const std::span<const uint8_t>> pieces) {
+void WriteFully(int fd, const std::string& name, std::span<const std::span<const uint8_t>> pieces) {
   std::vector<iovec> vectors;
   vectors.reserve(pieces.size());
   for (std::span<const uint8_t> piece : pieces) {
@@ -72,8 +70,7 @@ void WriteFully(int fd, const std::string& name,
   }
   size_t first = 0;
   while (first < vectors.size()) {
-    const int count =
-        static_cast<int>(std::min<size_t>(vectors.size() - first, IOV_MAX));
+    const int count = static_cast<int>(std::min<size_t>(vectors.size() - first, IOV_MAX));
     const ssize_t put = ::writev(fd, vectors.data() + first, count);
     if (put < 0) {
       if (errno == EINTR) continue;
@@ -94,8 +91,7 @@ void WriteFully(int fd, const std::string& name,
 }
 
 std::string TempLetters() {
-  static std::mt19937_64 random{std::random_device{}() ^
-                                static_cast<uint64_t>(::getpid())};
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
   std::string letters;
   for (size_t i = 0; i < kTempNameLetters; ++i) {
     letters += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
@@ -107,14 +103,12 @@ std::string TempName(const std::string& folder) {
   return folder + std::string(kTempNamePrefix) + TempLetters() + std::string(kTempNameSuffix);
 }
 
-
 class PosixWritableFile : public WritableFile {
  public:
   // unnamed_in set: fd is an unnamed file, to be named in that folder on
   // Close.
   // fs: where SyncLater leaves the flush; none for a stream.
-  PosixWritableFile(PosixFileSystem* fs, int fd, std::string path,
-                    bool owns_fd,
+  PosixWritableFile(PosixFileSystem* fs, int fd, std::string path, bool owns_fd,
                     std::optional<std::string> unnamed_in = std::nullopt)
       : fs_(fs),
         fd_(fd),
@@ -142,10 +136,8 @@ class PosixWritableFile : public WritableFile {
     // The owner first: only then do the bits mean what they meant on the
     // source. A user may give a file only their own id and their groups;
     // the rest is skipped, leaving the file theirs.
-    if (access.owner && access.group &&
-        ::fchown(fd_, *access.owner, *access.group) != 0) {
-      if (::fchown(fd_, static_cast<uid_t>(-1), *access.group) != 0 &&
-          errno != EPERM) {
+    if (access.owner && access.group && ::fchown(fd_, *access.owner, *access.group) != 0) {
+      if (::fchown(fd_, static_cast<uid_t>(-1), *access.group) != 0 && errno != EPERM) {
         ThrowSystemError(path_);
       }
     }
@@ -156,8 +148,7 @@ class PosixWritableFile : public WritableFile {
     if (fd_ < 0) throw FileError(path_, EBADF);
     const timespec times[2] = {
         {0, UTIME_OMIT},
-        {static_cast<time_t>(modified.seconds),
-         static_cast<long>(modified.nanoseconds)}};
+        {static_cast<time_t>(modified.seconds), static_cast<long>(modified.nanoseconds)}};
     if (::futimens(fd_, times) != 0) ThrowSystemError(path_);
   }
 
@@ -182,8 +173,7 @@ class PosixWritableFile : public WritableFile {
 
   void CloseAs(const std::string& path) override {
     if (!owns_fd_ || fd_ < 0 || !unnamed_in_) throw FileError(path, EBADF);
-    if (::linkat(AT_FDCWD, FdLink().c_str(), AT_FDCWD, path.c_str(),
-                 AT_SYMLINK_FOLLOW) != 0) {
+    if (::linkat(AT_FDCWD, FdLink().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       ThrowSystemError(path);
     }
     path_ = path;
@@ -205,8 +195,7 @@ class PosixWritableFile : public WritableFile {
     for (int attempt = 0;; ++attempt) {
       std::string name = TempName(*unnamed_in_);
       pending_.Hold(name);
-      if (::linkat(AT_FDCWD, fd_link.c_str(), AT_FDCWD, name.c_str(),
-                   AT_SYMLINK_FOLLOW) == 0) {
+      if (::linkat(AT_FDCWD, fd_link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         path_ = std::move(name);
         unnamed_in_.reset();
         return;
@@ -247,27 +236,23 @@ int OpenUnnamed(const std::string& folder) {
   ThrowSystemError(name);
 }
 
-
 }  // namespace
 
-void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
-                                   FileContent& file) {
+void PosixFileSystem::ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) {
   ReadOrMap(path, max_size, file, false);
 }
 
-void PosixFileSystem::MapFileInto(const std::string& path, int64_t max_size,
-                                  FileContent& file) {
+void PosixFileSystem::MapFileInto(const std::string& path, int64_t max_size, FileContent& file) {
   ReadOrMap(path, max_size, file, true);
 }
 
-void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
-                                FileContent& file, bool may_map) {
+void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size, FileContent& file,
+                                bool may_map) {
   file.bytes = {};
   file.mapped.reset();
   // O_NONBLOCK: opening a FIFO must not wait for a writer, nor a device
   // for its line; regular files ignore the flag.
-  ScopedFd fd(::open(path.c_str(),
-                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  ScopedFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0) ThrowSystemError(path);
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) ThrowSystemError(path);
@@ -281,8 +266,8 @@ void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
   // A length of zero may only mean "not known in advance" (/proc).
   if (st.st_size == 0) {
     return ReadToEnd(
-        [&](uint8_t* data, size_t count) { return ReadFully(fd.get(), path, data, count); },
-        path, max_size, file);
+        [&](uint8_t* data, size_t count) { return ReadFully(fd.get(), path, data, count); }, path,
+        max_size, file);
   }
   if (st.st_size > max_size) ThrowTooLarge(path, max_size);
   // Below this a read into storage kept from file to file costs less
@@ -302,8 +287,7 @@ void PosixFileSystem::ReadOrMap(const std::string& path, int64_t max_size,
   file.bytes = {data, size};
 }
 
-void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
-                   uint8_t* data) {
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened, uint8_t* data) {
   // One read for the whole file, and one byte more to see that it ends
   // there.
   const auto size = static_cast<size_t>(opened.size);
@@ -318,13 +302,11 @@ void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
 PosixFileSystem::PosixFileSystem(TempFiles temp_files, Exchange exchange)
     : temp_files_(temp_files), exchange_(exchange) {}
 
-std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(
-    const std::string& folder) {
+std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(const std::string& folder) {
   if (temp_files_ == TempFiles::kUnnamedFirst) {
     const int fd = OpenUnnamed(folder);
     if (fd >= 0) {
-      return std::make_unique<PosixWritableFile>(this, fd, std::string(),
-                                                 true, folder);
+      return std::make_unique<PosixWritableFile>(this, fd, std::string(), true, folder);
     }
   }
   for (int attempt = 0;; ++attempt) {
@@ -333,9 +315,7 @@ std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(
     // Held before it exists, so that no moment leaves it unheld.
     file->pending().Hold(path);
     // 0666 under the umask: the file becomes the output as it is.
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-                          0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd >= 0) {
       file->Adopt(fd);
       return file;
@@ -344,27 +324,24 @@ std::unique_ptr<WritableFile> PosixFileSystem::NewTempFile(
   }
 }
 
-void PosixFileSystem::RenameFile(const std::string& from,
-                                 const std::string& to) {
+void PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) ThrowSystemError(to);
 }
 
-std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(
-    const std::string& from, const std::string& to) {
+std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(const std::string& from,
+                                                              const std::string& to) {
   // A file saved under to or removed from it meanwhile only sends this
   // round again.
   if (exchange_ == Exchange::kNever) return ReplaceThroughLink(from, to);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                    RENAME_EXCHANGE) == 0) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
       return from;
     }
     if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
       return ReplaceThroughLink(from, to);
     }
     if (errno != ENOENT) ThrowSystemError(to);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                    RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
       return std::nullopt;
     }
     if (errno != EEXIST) ThrowSystemError(to);
@@ -372,8 +349,8 @@ std::optional<std::string> PosixFileSystem::ReplaceKeepingOld(
   throw FileError(to, EBUSY);
 }
 
-std::optional<std::string> PosixFileSystem::ReplaceThroughLink(
-    const std::string& from, const std::string& to) {
+std::optional<std::string> PosixFileSystem::ReplaceThroughLink(const std::string& from,
+                                                               const std::string& to) {
   // The older file keeps a name of its own before the rename replaces
   // it: the name holds a whole file at every moment, as with an exchange.
   for (int attempt = 0; attempt < 100; ++attempt) {
@@ -404,10 +381,8 @@ std::optional<std::string> PosixFileSystem::ReplaceThroughLink(
   throw FileError(to, EBUSY);
 }
 
-void PosixFileSystem::RenameFileNoReplace(const std::string& from,
-                                          const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
-                  RENAME_NOREPLACE) == 0) {
+void PosixFileSystem::RenameFileNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return;
   }
   if (errno != EINVAL && errno != ENOSYS) ThrowSystemError(to);
@@ -517,12 +492,10 @@ std::optional<int64_t> PosixFileSystem::ModificationTime(const std::string& path
 PosixStandardStreams::PosixStandardStreams(int input_fd, int output_fd)
     : input_fd_(input_fd), output_fd_(output_fd) {}
 
-FileContent PosixStandardStreams::ReadInput(const std::string& name,
-                                            int64_t max_size) {
+FileContent PosixStandardStreams::ReadInput(const std::string& name, int64_t max_size) {
   FileContent input;
-  ReadToEnd(
-      [&](uint8_t* data, size_t count) { return ReadFully(input_fd_, name, data, count); },
-      name, max_size, input);
+  ReadToEnd([&](uint8_t* data, size_t count) { return ReadFully(input_fd_, name, data, count); },
+            name, max_size, input);
   // Redirected from a file: its outputs are no more open than it is.
   struct stat st;
   if (::fstat(input_fd_, &st) == 0 && S_ISREG(st.st_mode)) {
@@ -531,10 +504,8 @@ FileContent PosixStandardStreams::ReadInput(const std::string& name,
   return input;
 }
 
-std::unique_ptr<WritableFile> PosixStandardStreams::Output(
-    const std::string& name) {
-  return std::make_unique<PosixWritableFile>(nullptr, output_fd_, name,
-                                             false);
+std::unique_ptr<WritableFile> PosixStandardStreams::Output(const std::string& name) {
+  return std::make_unique<PosixWritableFile>(nullptr, output_fd_, name, false);
 }
 
 std::optional<FileIdentity> PosixStandardStreams::OutputIdentity() {

@@ -20,8 +20,7 @@ namespace dunra {
 // may write the file meanwhile: one that does not end there, or whose
 // stamp is not opened afterwards, is refused (EIO, kFileChanged) rather
 // than read torn.
-void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened,
-                   uint8_t* data);
+void ReadUnchanged(int fd, const std::string& name, const FileStamp& opened, uint8_t* data);
 
 // How temporary files are made: unnamed until complete where the file
 // system allows it, or always named (to test the fallback).
@@ -39,16 +38,13 @@ class PosixFileSystem : public FileSystem {
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-  void ReadFileInto(const std::string& path, int64_t max_size,
-                    FileContent& file) override;
-  void MapFileInto(const std::string& path, int64_t max_size,
-                   FileContent& file) override;
+  void ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) override;
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   std::optional<std::string> ReplaceKeepingOld(const std::string& from,
                                                const std::string& to) override;
-  void RenameFileNoReplace(const std::string& from,
-                           const std::string& to) override;
+  void RenameFileNoReplace(const std::string& from, const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncFolder(const std::string& folder) override;
   void SyncDeferred() override;
@@ -58,17 +54,15 @@ class PosixFileSystem : public FileSystem {
   bool MakeFolder(const std::string& path, uint32_t mode) override;
   std::optional<int64_t> ModificationTime(const std::string& path) override;
 
- // For a file's SyncLater: keeps a descriptor of its file system, one
+  // For a file's SyncLater: keeps a descriptor of its file system, one
   // per file system, opened before the file was written.
   void KeepForSync(int fd, const std::string& path);
 
  private:
-  void ReadOrMap(const std::string& path, int64_t max_size, FileContent& file,
-                 bool may_map);
+  void ReadOrMap(const std::string& path, int64_t max_size, FileContent& file, bool may_map);
 
   // Without the exchange: the older file gets a second name first.
-  std::optional<std::string> ReplaceThroughLink(const std::string& from,
-                                                const std::string& to);
+  std::optional<std::string> ReplaceThroughLink(const std::string& from, const std::string& to);
 
   TempFiles temp_files_;
   Exchange exchange_;

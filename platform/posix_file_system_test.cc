@@ -68,10 +68,9 @@ TEST_F(PosixFileSystemTest, RefusesWhatIsNoRegularFileWithoutBlocking) {
     int error_number;
   };
   const Case cases[] = {
-      {dir_ / "missing", ENOENT},
-      {dir_ / "folder", EISDIR},
-      {dir_ / "fifo", EINVAL},     // a blocking open would wait for a writer
-      {"/dev/null", EINVAL},       // a character device
+      {dir_ / "missing", ENOENT},   {dir_ / "folder", EISDIR},
+      {dir_ / "fifo", EINVAL},  // a blocking open would wait for a writer
+      {"/dev/null", EINVAL},    // a character device
       {dir_ / "missing/x", ENOENT},
   };
   for (const Case& c : cases) {
@@ -241,8 +240,7 @@ TEST_F(PosixFileSystemTest, ASignalMidWriteLeavesNoTemporaryFile) {
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
-            << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
         EXPECT_EQ(dir_.Names(), std::vector<std::string>{});
       }
     }
@@ -272,9 +270,11 @@ TEST(PosixStandardStreams, ReadsAStreamToItsEndUpToTheLimit) {
   };
   // The writer may outlast a reader that stopped at its limit.
   ::signal(SIGPIPE, SIG_IGN);
-  const Case cases[] = {
-      {0, 0, true}, {1, 0, false}, {200'000, 200'000, true},
-      {200'001, 200'000, false}, {70'000, 1 << 20, true}};
+  const Case cases[] = {{0, 0, true},
+                        {1, 0, false},
+                        {200'000, 200'000, true},
+                        {200'001, 200'000, false},
+                        {70'000, 1 << 20, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     int pipe_fds[2];

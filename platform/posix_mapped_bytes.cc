@@ -101,8 +101,7 @@ class GuardedMapping : public MappedBytes {
 
 }  // namespace
 
-std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened,
-                                        const uint8_t** data) {
+std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened, const uint8_t** data) {
   const auto size = static_cast<size_t>(opened.size);
   static const bool guarded = InstallHandler();
   if (!guarded || size == 0) return nullptr;

@@ -17,8 +17,7 @@ namespace dunra {
 // stamp when opened was opened, and sets data to them. nullptr, with
 // nothing mapped, when the mapping cannot be made or guarded: the caller
 // then reads the file.
-std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened,
-                                        const uint8_t** data);
+std::unique_ptr<MappedBytes> MapGuarded(int fd, const FileStamp& opened, const uint8_t** data);
 
 }  // namespace dunra
 

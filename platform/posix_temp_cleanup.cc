@@ -39,8 +39,7 @@ void InstallHandlers() {
     struct sigaction old_action;
     if (::sigaction(signal_number, nullptr, &old_action) != 0) continue;
     // A program that set its own handler, or ignores the signal, keeps it.
-    if ((old_action.sa_flags & SA_SIGINFO) != 0 ||
-        old_action.sa_handler != SIG_DFL) {
+    if ((old_action.sa_flags & SA_SIGINFO) != 0 || old_action.sa_handler != SIG_DFL) {
       continue;
     }
     struct sigaction action {};

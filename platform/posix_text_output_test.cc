@@ -38,7 +38,8 @@ TEST_F(PipeTest, MessagesGoOutAtEachLineEndAndOtherTextOnFlush) {
   EXPECT_EQ(Drain(fds_[0]), "dun: a.txt: gone\n");
 
   PosixTextOutput out(fds_[1], TextBuffering::kUntilFlush);
-  out << "row 1\n" << "row 2\n";
+  out << "row 1\n"
+      << "row 2\n";
   EXPECT_EQ(Drain(fds_[0]), "");
   EXPECT_TRUE(out.Flush());
   EXPECT_EQ(Drain(fds_[0]), "row 1\nrow 2\n");

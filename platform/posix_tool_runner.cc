@@ -22,7 +22,7 @@ ToolResult PosixToolRunner::Run(const std::vector<std::string>& argv) {
     if (errno != EINTR) return ToolResult::kFailed;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ToolResult::kSucceeded
-                                                         : ToolResult::kFailed;
+                                                       : ToolResult::kFailed;
 }
 
 }  // namespace dunra

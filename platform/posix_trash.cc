@@ -60,8 +60,7 @@ std::string TrashInfoPath(const std::string& path) {
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-        (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-        c == '/') {
+        (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       encoded += c;
     } else {
       encoded += '%';
@@ -83,9 +82,7 @@ std::string TrashInfoText(const std::string& path, std::time_t time) {
 PosixTrash::PosixTrash(FileSystem& fs, std::string home_trash)
     : fs_(fs), home_trash_(std::move(home_trash)) {}
 
-TrashedFile PosixTrash::MoveToTrash(const std::string& path) {
-  return MoveToTrashAs(path, path);
-}
+TrashedFile PosixTrash::MoveToTrash(const std::string& path) { return MoveToTrashAs(path, path); }
 
 TrashedFile PosixTrash::MoveToTrashAs(const std::string& given_path,
                                       const std::string& given_noted_path) {
@@ -98,8 +95,8 @@ TrashedFile PosixTrash::MoveToTrashAs(const std::string& given_path,
     // Said as the trash's refusal, whichever of its files it met.
     throw FileError(path, error.error_number(),
                     "cannot move it to the trash" +
-                        (error.path() == path ? std::string() : " (" + error.path() + ")") +
-                        ": " + error.what());
+                        (error.path() == path ? std::string() : " (" + error.path() + ")") + ": " +
+                        error.what());
   }
 }
 
@@ -153,8 +150,7 @@ bool PosixTrash::IsSharedTrash(const std::string& folder) {
   struct stat st;
   // A link, or a folder without the sticky bit that keeps users' files
   // apart, is no trash to trust.
-  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-         (st.st_mode & S_ISVTX) != 0;
+  return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) != 0;
 }
 
 void PosixTrash::MakeOwnFolder(const std::string& folder) {
@@ -176,16 +172,16 @@ void PosixTrash::CopyContent(const FileContent& content, const std::string& to) 
 }
 
 TrashedFile PosixTrash::Place(const std::string& trash, const std::string& path,
-                              const std::string& known_path,
-                              const std::string& noted_path, bool copy) {
+                              const std::string& known_path, const std::string& noted_path,
+                              bool copy) {
   MakeFolders(fs_, trash + "/files");
   MakeFolders(fs_, trash + "/info");
   RemoveAbandonedTrashNotes(trash, std::time(nullptr));
   std::optional<FileContent> content;
   if (copy) content = fs_.ReadFileContent(path, kMaxCopiedSize);
   const std::string info_text = TrashInfoText(noted_path, std::time(nullptr));
-  const std::span<const uint8_t> info_bytes(
-      reinterpret_cast<const uint8_t*>(info_text.data()), info_text.size());
+  const std::span<const uint8_t> info_bytes(reinterpret_cast<const uint8_t*>(info_text.data()),
+                                            info_text.size());
   const std::string base = ExtractFileName(known_path);
   // The note first, made new, which reserves the name; then the file. A
   // crash between the two leaves a note without its file, which no one
@@ -225,8 +221,7 @@ void PosixTrash::Restore(const TrashedFile& file) {
   } catch (const FileError& error) {
     // Copied from another file system: copied back.
     if (error.error_number() != EXDEV) throw;
-    CopyContent(fs_.ReadFileContent(file.trashed_path, kMaxCopiedSize),
-                file.original_path);
+    CopyContent(fs_.ReadFileContent(file.trashed_path, kMaxCopiedSize), file.original_path);
     fs_.RemoveFile(file.trashed_path);
   }
   if (!file.info_path.empty()) fs_.RemoveFile(file.info_path);

@@ -23,8 +23,7 @@ class PosixTrash : public Trash {
   PosixTrash(FileSystem& fs, std::string home_trash);
 
   TrashedFile MoveToTrash(const std::string& path) override;
-  TrashedFile MoveToTrashAs(const std::string& path,
-                            const std::string& noted_path) override;
+  TrashedFile MoveToTrashAs(const std::string& path, const std::string& noted_path) override;
   bool NotesAnyPath() const override { return true; }
   void Restore(const TrashedFile& file) override;
 
@@ -41,8 +40,7 @@ class PosixTrash : public Trash {
   // Moves (or copies) the file at path into trash under a free name made
   // from known_path's, then writes its note naming noted_path.
   TrashedFile Place(const std::string& trash, const std::string& path,
-                    const std::string& known_path, const std::string& noted_path,
-                    bool copy);
+                    const std::string& known_path, const std::string& noted_path, bool copy);
 
   FileSystem& fs_;
   std::string home_trash_;

@@ -72,9 +72,8 @@ TEST_F(PosixTrashTest, AFileIsTrashedUnderTheNameTheUserKnewAfterItsNote) {
   dir_.Write("data/Trash/info/a.dun.trashinfo", "a note without its file");
   dir_.Write("data/Trash/files/a.dun.2", "a file without its note");
   bool note_before_file = false;
-  fs_.BeforeNextRename([&] {
-    note_before_file = real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo");
-  });
+  fs_.BeforeNextRename(
+      [&] { note_before_file = real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo"); });
   const TrashedFile trashed = trash_.MoveToTrashAs(dir_ / ".dunra-1234.tmp", dir_ / "a.dun");
   EXPECT_TRUE(note_before_file);
   EXPECT_FALSE(real_.Exists(dir_ / "data/Trash/info/a.dun.2.trashinfo"));
@@ -116,9 +115,7 @@ class OtherFileSystemTrash : public PosixTrash {
       : PosixTrash(fs, std::move(home_trash)), top_(std::move(top)) {}
 
  protected:
-  std::optional<std::string> OtherFileSystemTop(const std::string&) override {
-    return top_;
-  }
+  std::optional<std::string> OtherFileSystemTop(const std::string&) override { return top_; }
 
  private:
   std::string top_;
@@ -240,9 +237,7 @@ TEST_F(PosixTrashTest, AFileOfAnotherFileSystemGoesToTheFirstTrashThatTakesIt) {
        "mnt/.Trash-" + uid, true},
       {"no .Trash", [](const std::string&) {}, "mnt/.Trash-" + uid, true},
       {"neither can be made",
-       [&](const std::string& top) {
-         WriteWholeFile(top + "/.Trash-" + uid, "in the way");
-       },
+       [&](const std::string& top) { WriteWholeFile(top + "/.Trash-" + uid, "in the way"); },
        "data/Trash", false},
   };
   for (const Case& c : cases) {
@@ -262,11 +257,10 @@ TEST_F(PosixTrashTest, AFileOfAnotherFileSystemGoesToTheFirstTrashThatTakesIt) {
               std::filesystem::perms(0640));
     EXPECT_FALSE(real_.Exists(dir_ / "mnt/sub/a.txt"));
     const std::string note = ReadWholeFile(trashed.info_path);
-    EXPECT_NE(note.find("\nPath=" + TrashInfoPath(c.noted_from_top
-                                                       ? "sub/a.txt"
-                                                       : dir_ / "mnt/sub/a.txt") +
-                        "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        note.find("\nPath=" +
+                  TrashInfoPath(c.noted_from_top ? "sub/a.txt" : dir_ / "mnt/sub/a.txt") + "\n"),
+        std::string::npos)
         << note;
 
     trash.Restore(trashed);

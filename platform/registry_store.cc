@@ -19,9 +19,9 @@ std::string_view RegistryRootName(RegistryRoot root) {
   return "";
 }
 
-std::optional<std::string> ResolveKeyPath(
-    RegistryRoot root, const std::optional<std::string>& current_key,
-    std::string_view path) {
+std::optional<std::string> ResolveKeyPath(RegistryRoot root,
+                                          const std::optional<std::string>& current_key,
+                                          std::string_view path) {
   std::string full;
   if (!path.empty() && path.front() == '\\') {
     path.remove_prefix(1);

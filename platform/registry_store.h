@@ -70,8 +70,8 @@ class RegistryStore {
 
   // Whether the key at path (from root) holds name = data now. A store
   // whose writes another writer cannot undo holds what it was given.
-  virtual bool HoldsString(RegistryRoot root, const std::string& path,
-                           const std::string& name, const std::string& data) {
+  virtual bool HoldsString(RegistryRoot root, const std::string& path, const std::string& name,
+                           const std::string& data) {
     (void)root, (void)path, (void)name, (void)data;
     return true;
   }
@@ -80,9 +80,9 @@ class RegistryStore {
 // The full path ("HKEY_CLASSES_ROOT\a\b") that OpenKey(path) names, given
 // the root and the current key's full path; nullopt when path holds an
 // empty component ("a\\b", a trailing '\', or nothing at all).
-std::optional<std::string> ResolveKeyPath(
-    RegistryRoot root, const std::optional<std::string>& current_key,
-    std::string_view path);
+std::optional<std::string> ResolveKeyPath(RegistryRoot root,
+                                          const std::optional<std::string>& current_key,
+                                          std::string_view path);
 
 }  // namespace dunra
 

@@ -10,8 +10,7 @@ namespace {
 
 // Gives an unnamed file its final name straight away, which fails when
 // the name is taken. True when it did.
-bool TryNameWithoutReplacing(WritableFile& file, const std::string& path,
-                             ExistingFile existing) {
+bool TryNameWithoutReplacing(WritableFile& file, const std::string& path, ExistingFile existing) {
   try {
     file.CloseAs(path);
     return true;
@@ -44,8 +43,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     // From here a failure may concern the output's own name or where an
     // older file goes, and names what it concerns.
     naming = true;
-    if (!file->Unnamed() ||
-        !TryNameWithoutReplacing(*file, path, options.existing)) {
+    if (!file->Unnamed() || !TryNameWithoutReplacing(*file, path, options.existing)) {
       // An older file is replaced only by content already on disk.
       if (deferred) file->Sync();
       // An unnamed file gets its name right before the rename and is
@@ -83,7 +81,7 @@ void WriteFileSafely(FileSystem& fs, const std::string& path,
     if (file && !renamed) RemoveFileQuietly(fs, file->path());
     throw;
   }
-  file.reset();  // in place: no name left for a signal to remove
+  file.reset();          // in place: no name left for a signal to remove
   if (deferred) return;  // the name is flushed with the file
   // The new file is complete and in place; making its name durable is
   // worth trying, but a folder that cannot be flushed loses nothing,

@@ -64,10 +64,9 @@ struct SafeWriteOptions {
 void WriteFileSafely(FileSystem& fs, const std::string& path,
                      std::span<const std::span<const uint8_t>> pieces,
                      const SafeWriteOptions& options = {});
-inline void WriteFileSafely(
-    FileSystem& fs, const std::string& path,
-    std::initializer_list<std::span<const uint8_t>> pieces,
-    const SafeWriteOptions& options = {}) {
+inline void WriteFileSafely(FileSystem& fs, const std::string& path,
+                            std::initializer_list<std::span<const uint8_t>> pieces,
+                            const SafeWriteOptions& options = {}) {
   WriteFileSafely(fs, path, {pieces.begin(), pieces.size()}, options);
 }
 

@@ -71,11 +71,9 @@ TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
     int error_number;
   };
   const Case cases[] = {
-      {FaultStep::kCreate, EACCES},
-      {FaultStep::kWrite, ENOSPC},
+      {FaultStep::kCreate, EACCES},     {FaultStep::kWrite, ENOSPC},
       {FaultStep::kShortWrite, ENOSPC},  // half of the gathered pieces
-      {FaultStep::kSync, EIO},
-      {FaultStep::kClose, EIO},
+      {FaultStep::kSync, EIO},          {FaultStep::kClose, EIO},
       {FaultStep::kRename, EBUSY},
   };
   for (const Case& c : cases) {
@@ -95,8 +93,7 @@ TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
           EXPECT_EQ(error_number, 0);
           EXPECT_TRUE(existing == ExistingFile::kKeep &&
                       (c.step == FaultStep::kRename ||
-                       (c.step == FaultStep::kSync &&
-                        durability == Durability::kSyncLater)));
+                       (c.step == FaultStep::kSync && durability == Durability::kSyncLater)));
           fs_.ClearFaults();
           real_.RemoveFile(dir_ / "out");
           continue;
@@ -117,9 +114,8 @@ TEST_F(SafeWriteTest, AnyFailedStepLeavesTheOlderFileAndNoTemporaryFile) {
 // A failure names the file the caller asked for, never a temporary name
 // (which an unnamed file does not even have).
 TEST_F(SafeWriteTest, AFailureNamesTheFileAskedFor) {
-  const FaultStep steps[] = {FaultStep::kCreate, FaultStep::kWrite,
-                             FaultStep::kShortWrite, FaultStep::kSync,
-                             FaultStep::kClose, FaultStep::kRename};
+  const FaultStep steps[] = {FaultStep::kCreate, FaultStep::kWrite, FaultStep::kShortWrite,
+                             FaultStep::kSync,   FaultStep::kClose, FaultStep::kRename};
 #ifdef _WIN32
   FaultInjectingFileSystem* const file_systems[] = {&fs_};
 #else
@@ -129,8 +125,7 @@ TEST_F(SafeWriteTest, AFailureNamesTheFileAskedFor) {
 #endif
   for (FaultInjectingFileSystem* fs : file_systems) {
     for (const FaultStep step : steps) {
-      SCOPED_TRACE(std::string(FaultStepName(step)) +
-                   (fs == &fs_ ? "" : ", named temporary file"));
+      SCOPED_TRACE(std::string(FaultStepName(step)) + (fs == &fs_ ? "" : ", named temporary file"));
       dir_.Write("out", "older");
       fs->FailAt(step, 0, EIO);
       try {

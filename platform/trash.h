@@ -22,8 +22,7 @@ class Trash {
   virtual TrashedFile MoveToTrash(const std::string& path) = 0;
   // The same for a file that lies under another name (a temporary one)
   // than the one the user knew, noted_path, where NotesAnyPath().
-  virtual TrashedFile MoveToTrashAs(const std::string& path,
-                                    const std::string& noted_path) {
+  virtual TrashedFile MoveToTrashAs(const std::string& path, const std::string& noted_path) {
     (void)noted_path;
     return MoveToTrash(path);
   }

@@ -69,14 +69,14 @@ class ConsoleBuffer : public std::streambuf {
     if (console_) {
       const std::wstring wide = Widen(text, CP_UTF8).value_or(WidenBytes(text));
       DWORD written = 0;
-      return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()),
-                           &written, nullptr) != 0;
+      return WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written,
+                           nullptr) != 0;
     }
     size_t done = 0;
     while (done < text.size()) {
       DWORD put = 0;
-      if (!WriteFile(handle_, text.data() + done, static_cast<DWORD>(text.size() - done),
-                     &put, nullptr) ||
+      if (!WriteFile(handle_, text.data() + done, static_cast<DWORD>(text.size() - done), &put,
+                     nullptr) ||
           put == 0) {
         return false;
       }

@@ -20,15 +20,16 @@ TEST(Win32Console, ArgumentsComeInUtf8WithTheProgramFirst) {
 // split across two writes included.
 TEST(Win32Console, TextToAFileIsItsUtf8Bytes) {
   TempFolder dir;
-  const HANDLE file = CreateFileW(WidePath(dir / "err").c_str(), GENERIC_WRITE, 0,
-                                  nullptr, CREATE_NEW, 0, nullptr);
+  const HANDLE file =
+      CreateFileW(WidePath(dir / "err").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   const HANDLE before = GetStdHandle(STD_ERROR_HANDLE);
   SetStdHandle(STD_ERROR_HANDLE, file);
   {
     ConsoleTextStream err(StandardHandle::kError);
     EXPECT_FALSE(IsConsole(StandardHandle::kError));
-    err << "caf\xc3" << std::flush << "\xa9 \xe6\x97\xa5\n" << "tail";
+    err << "caf\xc3" << std::flush << "\xa9 \xe6\x97\xa5\n"
+        << "tail";
   }
   SetStdHandle(STD_ERROR_HANDLE, before);
   CloseHandle(file);

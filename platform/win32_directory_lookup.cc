@@ -31,8 +31,7 @@ bool IsShareRoot(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> Win32DirectoryLookup::StoredName(
-    const std::string& path) {
+std::optional<std::string> Win32DirectoryLookup::StoredName(const std::string& path) {
   const std::string name = ExtractFileName(path);
   // A root, a bare drive, a trailing delimiter.
   if (name.empty() || IsShareRoot(path)) return std::nullopt;
@@ -43,8 +42,8 @@ std::optional<std::string> Win32DirectoryLookup::StoredName(
     return std::nullopt;
   }
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW(wide.c_str(), FindExInfoStandard, &found,
-                                         FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search =
+      FindFirstFileExW(wide.c_str(), FindExInfoStandard, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return std::nullopt;
   bool have = true;
   while (have && IsDotEntry(found.cFileName)) {

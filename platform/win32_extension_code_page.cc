@@ -13,14 +13,13 @@ std::optional<std::string> ExtensionToStoredBytes(const std::string& extension) 
   // No best fit: a character the code page lacks must not turn into a
   // look-alike that extraction would give back as another name.
   BOOL lost = FALSE;
-  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(),
-                                         static_cast<int>(wide->size()), nullptr, 0,
-                                         nullptr, &lost);
+  const int length =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(),
+                          static_cast<int>(wide->size()), nullptr, 0, nullptr, &lost);
   if (length <= 0 || lost) return std::nullopt;
   std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(),
-                      static_cast<int>(wide->size()), bytes.data(), length, nullptr,
-                      &lost);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide->data(), static_cast<int>(wide->size()),
+                      bytes.data(), length, nullptr, &lost);
   if (lost) return std::nullopt;
   return bytes;
 }

@@ -34,7 +34,10 @@ TEST(ExtensionCodePage, ShiftJis) {
   // 日本 is 93 FA 96 7B; ソ is 83 5C, its trail byte a '\'.
   EXPECT_EQ(ExtensionToStoredBytes("\xe6\x97\xa5\xe6\x9c\xac"), "\x93\xfa\x96\x7b");
   EXPECT_EQ(ExtensionToStoredBytes("\xe3\x82\xbd"), "\x83\x5c");
-  EXPECT_EQ(ExtensionFromStoredBytes("\x83\x5c" "a"), "\xe3\x82\xbd" "a");
+  EXPECT_EQ(ExtensionFromStoredBytes("\x83\x5c"
+                                     "a"),
+            "\xe3\x82\xbd"
+            "a");
   // The three-byte field cut 本 in half: the whole character before it stays.
   EXPECT_EQ(ExtensionFromStoredBytes("\x93\xfa\x96"), "\xe6\x97\xa5");
   EXPECT_EQ(ExtensionToStoredBytes("caf\xc3\xa9"), std::nullopt);

@@ -36,8 +36,7 @@ class ScopedHandle {
 
 bool IsFolder(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // FILETIME counts 100 ns ticks from 1601; FileTime counts from 1970.
@@ -51,8 +50,7 @@ int64_t NanosecondsOf(const FILETIME& time) {
 
 class Win32WritableFile : public WritableFile {
  public:
-  Win32WritableFile(HANDLE handle, std::string path)
-      : handle_(handle), path_(std::move(path)) {}
+  Win32WritableFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
 
   using WritableFile::Append;
 
@@ -72,8 +70,8 @@ class Win32WritableFile : public WritableFile {
 
   void SetModified(const FileTime& modified) override {
     CheckOpen();
-    const int64_t ticks = modified.seconds * kTicksPerSecond +
-                          modified.nanoseconds / 100 + kEpochTicks;
+    const int64_t ticks =
+        modified.seconds * kTicksPerSecond + modified.nanoseconds / 100 + kEpochTicks;
     if (ticks < 0) throw FileError(path_, EINVAL, "time before 1601");
     FILETIME time;
     time.dwLowDateTime = static_cast<DWORD>(ticks);
@@ -112,8 +110,7 @@ class Win32WritableFile : public WritableFile {
 
   void MakeReadOnly() {
     FILE_BASIC_INFO info;
-    if (!GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &info,
-                                      sizeof info)) {
+    if (!GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &info, sizeof info)) {
       ThrowLastError(path_);
     }
     // Zero times leave the times as they are.
@@ -121,8 +118,7 @@ class Win32WritableFile : public WritableFile {
     info.LastAccessTime.QuadPart = 0;
     info.LastWriteTime.QuadPart = 0;
     info.ChangeTime.QuadPart = 0;
-    info.FileAttributes =
-        (info.FileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_READONLY;
+    info.FileAttributes = (info.FileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_READONLY;
     if (!SetFileInformationByHandle(handle_.get(), FileBasicInfo, &info, sizeof info)) {
       ThrowLastError(path_);
     }
@@ -145,18 +141,15 @@ uint32_t PermissionsOf(const BY_HANDLE_FILE_INFORMATION& info) {
 
 // Backup semantics open folders too.
 HANDLE OpenForInformation(const std::wstring& path, DWORD flags) {
-  return CreateFileW(path.c_str(), 0,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
+  return CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
-
 
 // Standard output as a file: raw bytes through the handle, never closed
 // here.
 class StandardOutputFile : public WritableFile {
  public:
-  StandardOutputFile(HANDLE handle, std::string name)
-      : handle_(handle), name_(std::move(name)) {}
+  StandardOutputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   using WritableFile::Append;
   const std::string& path() const override { return name_; }
   void Append(std::span<const std::span<const uint8_t>> pieces) override {
@@ -178,17 +171,14 @@ class StandardOutputFile : public WritableFile {
 
 }  // namespace
 
-void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
-                                   FileContent& file) {
+void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) {
   file.bytes = {};
   const std::wstring wide = WidePath(path);
   // Shared every way, so that a file a log writer or an editor holds
   // open can be read; a change meanwhile is caught after the read.
-  ScopedHandle handle(CreateFileW(wide.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                  nullptr));
+  ScopedHandle handle(CreateFileW(
+      wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!handle.ok()) {
     // A folder cannot be opened without backup semantics; say what it is.
     if (GetLastError() == ERROR_ACCESS_DENIED && IsFolder(wide)) {
@@ -217,21 +207,19 @@ void Win32FileSystem::ReadFileInto(const std::string& path, int64_t max_size,
   file.bytes = {data, count};
 }
 
-std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(
-    const std::string& folder) {
+std::unique_ptr<WritableFile> Win32FileSystem::NewTempFile(const std::string& folder) {
   for (int attempt = 0;; ++attempt) {
     std::string path = TempNameIn(folder);
     const HANDLE handle =
         // Shared for deletion only: a failed write removes the file
         // before closing it, and the name goes with the last handle.
-        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
       return std::make_unique<Win32WritableFile>(handle, std::move(path));
     }
     const DWORD error = GetLastError();
-    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) ||
-        attempt == 100) {
+    if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100) {
       throw Win32FileError(path, error);
     }
   }
@@ -273,8 +261,8 @@ void Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
   }
 }
 
-std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
-    const std::string& from, const std::string& to) {
+std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(const std::string& from,
+                                                              const std::string& to) {
   const std::wstring wide_from = WidePath(from);
   const std::wstring wide_to = WidePath(to);
   // A file saved under to or removed from it meanwhile only sends this
@@ -284,8 +272,7 @@ std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
     const std::wstring wide_backup = WidePath(backup);
     if (EvenIfReadOnly(wide_to, [&] {
           return ReplaceFileW(wide_to.c_str(), wide_from.c_str(), wide_backup.c_str(),
-                              REPLACEFILE_IGNORE_MERGE_ERRORS |
-                                  REPLACEFILE_IGNORE_ACL_ERRORS,
+                              REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
                               nullptr, nullptr) != 0;
         })) {
       return backup;
@@ -319,10 +306,8 @@ std::optional<std::string> Win32FileSystem::ReplaceKeepingOld(
   throw FileError(to, EBUSY);
 }
 
-void Win32FileSystem::RenameFileNoReplace(const std::string& from,
-                                          const std::string& to) {
-  if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(),
-                   MOVEFILE_WRITE_THROUGH)) {
+void Win32FileSystem::RenameFileNoReplace(const std::string& from, const std::string& to) {
+  if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError(to);
   }
 }
@@ -354,8 +339,7 @@ FileEntry Win32FileSystem::LookUp(const std::string& path) {
     throw Win32FileError(path, error);
   }
   BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(name.get()) != FILE_TYPE_DISK ||
-      !GetFileInformationByHandle(name.get(), &info)) {
+  if (GetFileType(name.get()) != FILE_TYPE_DISK || !GetFileInformationByHandle(name.get(), &info)) {
     entry.kind = FileEntry::Kind::kOther;
     return entry;
   }
@@ -367,9 +351,8 @@ FileEntry Win32FileSystem::LookUp(const std::string& path) {
     }
     return entry;
   }
-  entry.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                   ? FileEntry::Kind::kOther
-                   : FileEntry::Kind::kRegular;
+  entry.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? FileEntry::Kind::kOther
+                                                                  : FileEntry::Kind::kRegular;
   entry.identity = IdentityOf(info);
   return entry;
 }
@@ -396,9 +379,9 @@ std::string Win32FileSystem::FinalPath(const std::string& path) {
   if (!target.ok()) return path;
   std::wstring name(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(
-        target.get(), name.data(), static_cast<DWORD>(name.size()),
-        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length =
+        GetFinalPathNameByHandleW(target.get(), name.data(), static_cast<DWORD>(name.size()),
+                                  FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (length == 0) ThrowLastError(path);
     if (length < name.size()) {
       name.resize(length);
@@ -434,13 +417,12 @@ std::optional<int64_t> Win32FileSystem::ModificationTime(const std::string& path
   return NanosecondsOf(info.ftLastWriteTime);
 }
 
-FileContent Win32StandardStreams::ReadInput(const std::string& name,
-                                            int64_t max_size) {
+FileContent Win32StandardStreams::ReadInput(const std::string& name, int64_t max_size) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   FileContent content;
   if (input == nullptr || input == INVALID_HANDLE_VALUE) return content;
-  ReadToEnd([&](uint8_t* data, size_t count) { return ReadUpTo(input, name, data, count); },
-            name, max_size, content);
+  ReadToEnd([&](uint8_t* data, size_t count) { return ReadUpTo(input, name, data, count); }, name,
+            max_size, content);
   // Redirected from a file: its outputs are no more writable than it is.
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileType(input) == FILE_TYPE_DISK && GetFileInformationByHandle(input, &info)) {

@@ -20,11 +20,9 @@ class Win32FileSystem : public FileSystem {
   // Files have no permission bits here: 0666, or 0444 for a read-only
   // file, and no owner. The identity is the volume's serial number and
   // the file's index on it.
-  void ReadFileInto(const std::string& path, int64_t max_size,
-                    FileContent& file) override;
+  void ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) override;
   // Reads: nothing is mapped on this side.
-  void MapFileInto(const std::string& path, int64_t max_size,
-                   FileContent& file) override {
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override {
     ReadFileInto(path, max_size, file);
   }
   // Windows has no unnamed files: a temporary file is named from the
@@ -35,8 +33,7 @@ class Win32FileSystem : public FileSystem {
   void RenameFile(const std::string& from, const std::string& to) override;
   std::optional<std::string> ReplaceKeepingOld(const std::string& from,
                                                const std::string& to) override;
-  void RenameFileNoReplace(const std::string& from,
-                           const std::string& to) override;
+  void RenameFileNoReplace(const std::string& from, const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   // The renames already wrote the folder through; this only checks that
   // the folder is there.

@@ -64,11 +64,9 @@ TEST_F(Win32FileSystemTest, RefusesWhatIsNoReadableFile) {
     int error_number;
   };
   const Case cases[] = {
-      {dir_ / "missing.txt", ENOENT},
-      {dir_ / "missing\\x.txt", ENOENT},
-      {dir_ / "folder.txt", EISDIR},
-      {"NUL", EINVAL},  // a device opens like a file
-      {dir_ / "bad\xff.txt", EINVAL},  // no UTF-8
+      {dir_ / "missing.txt", ENOENT}, {dir_ / "missing\\x.txt", ENOENT},
+      {dir_ / "folder.txt", EISDIR},  {"NUL", EINVAL},  // a device opens like a file
+      {dir_ / "bad\xff.txt", EINVAL},                   // no UTF-8
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -93,16 +91,16 @@ class Holder {
     wchar_t self[MAX_PATH];
     std::wstring program(self, GetModuleFileNameW(nullptr, self, MAX_PATH));
     program = program.substr(0, program.rfind(L'\\') + 1) + L"win32_file_holder.exe";
-    std::wstring command = L"\"" + program + L"\" " + Wide(access) + L" " + Wide(share) +
-                           L" \"" + WidePath(path) + L"\"";
+    std::wstring command = L"\"" + program + L"\" " + Wide(access) + L" " + Wide(share) + L" \"" +
+                           WidePath(path) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input;
     startup.hStdOutput = output;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                              nullptr, &startup, &process_);
+    started_ = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                              &startup, &process_);
     CloseHandle(input);
     CloseHandle(output);
     // Its first line says whether it holds the file; it ends at once if not.
@@ -145,11 +143,10 @@ TEST_F(Win32FileSystemTest, ReadsAFileAnotherProgramHoldsOpen) {
     const char* share;
     int error_number;  // 0: read
   } cases[] = {
-      {"write", "r", 0},       // a log writer
-      {"readwrite", "rw", 0},  // an editor
-      {"delete", "rwd", 0},    // one that may rename or remove it
-      {"read", "r", 0},
-      {"write", "-", EBUSY},  // one that shares nothing
+      {"write", "r", 0},                              // a log writer
+      {"readwrite", "rw", 0},                         // an editor
+      {"delete", "rwd", 0},                           // one that may rename or remove it
+      {"read", "r", 0},       {"write", "-", EBUSY},  // one that shares nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.access) + " sharing " + c.share);
@@ -199,10 +196,10 @@ TEST_F(Win32FileSystemTest, RefusesAFileThatChangesWhileItIsRead) {
     dir_.Write("f.txt", "content");
     const std::wstring path = WidePath(dir_ / "f.txt");
     constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
-    const HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr,
-                                      OPEN_EXISTING, 0, nullptr);
+    const HANDLE reader =
+        CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE writer =
+        CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     const FileStamp stamp = StampOf(reader, "f.txt");
@@ -257,8 +254,8 @@ TEST_F(Win32FileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   dir_.Write("a", "x");
   dir_.Write("ro", "x");
   ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_READONLY));
-  ASSERT_TRUE(CreateHardLinkW(WidePath(dir_ / "hard").c_str(),
-                              WidePath(dir_ / "a").c_str(), nullptr));
+  ASSERT_TRUE(
+      CreateHardLinkW(WidePath(dir_ / "hard").c_str(), WidePath(dir_ / "a").c_str(), nullptr));
   const FileContent a = fs_.ReadFileContent(dir_ / "a", 10);
   const FileContent ro = fs_.ReadFileContent(dir_ / "ro", 10);
   SetFileAttributesW(WidePath(dir_ / "ro").c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -270,7 +267,7 @@ TEST_F(Win32FileSystemTest, TellsWhatWasReadFromTheOpenFile) {
   EXPECT_NE(a.identity, ro.identity);
   EXPECT_EQ(fs_.LookUp(dir_ / "hard").identity, a.identity);
   EXPECT_EQ(fs_.LookUp(dir_ / "A").identity, a.identity);  // any letter case
-  EXPECT_FALSE(fs_.Exists(dir_ / "bad\xff"));  // no UTF-8, so no such file
+  EXPECT_FALSE(fs_.Exists(dir_ / "bad\xff"));              // no UTF-8, so no such file
 }
 
 TEST_F(Win32FileSystemTest, LooksUpANameWithoutFollowingIt) {
@@ -309,8 +306,7 @@ TEST_F(Win32FileSystemTest, ReadsIntoStorageKeptForTheNextFile) {
 // over again like any other file, as on POSIX systems.
 TEST_F(Win32FileSystemTest, OutputsTakeTheSourcesAccessAndTime) {
   dir_.Write("source", "x");
-  ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "source").c_str(),
-                                 FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(SetFileAttributesW(WidePath(dir_ / "source").c_str(), FILE_ATTRIBUTE_READONLY));
   const FileContent source = fs_.ReadFileContent(dir_ / "source", 10);
   ASSERT_TRUE(source.modified.has_value());
   const FileTime old_time{946684800, 123456700};  // 2000-01-01, in 100 ns steps
@@ -318,12 +314,9 @@ TEST_F(Win32FileSystemTest, OutputsTakeTheSourcesAccessAndTime) {
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       WriteFileSafely(fs_, dir_ / "out", {Bytes("out"), Bytes("put")},
-                      {.durability = durability,
-                       .access = source.access,
-                       .modified = old_time});
+                      {.durability = durability, .access = source.access, .modified = old_time});
       const FileContent out = fs_.ReadFileContent(dir_ / "out", 10);
-      EXPECT_EQ(std::vector<uint8_t>(out.bytes.begin(), out.bytes.end()),
-                Bytes("output"));
+      EXPECT_EQ(std::vector<uint8_t>(out.bytes.begin(), out.bytes.end()), Bytes("output"));
       EXPECT_EQ(out.access->permissions, 0444u);
       EXPECT_EQ(out.modified, old_time);
       EXPECT_EQ(fs_.ModificationTime(dir_ / "out"),
@@ -358,8 +351,7 @@ TEST_F(Win32FileSystemTest, FollowsALinkToItsFinalTarget) {
   dir_.Write("file", "x");
   EXPECT_EQ(fs_.FinalPath(dir_ / "file"), dir_ / "file");
   EXPECT_EQ(fs_.FinalPath(dir_ / "missing"), dir_ / "missing");
-  if (!CreateSymbolicLinkW(WidePath(dir_ / "link").c_str(),
-                           WidePath(dir_ / "file").c_str(), 0) ||
+  if (!CreateSymbolicLinkW(WidePath(dir_ / "link").c_str(), WidePath(dir_ / "file").c_str(), 0) ||
       !fs_.Exists(dir_ / "link")) {
     GTEST_SKIP() << "no symbolic links here (error " << GetLastError() << ")";
   }

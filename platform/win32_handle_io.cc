@@ -59,8 +59,8 @@ void WriteAll(HANDLE file, const std::string& name, std::span<const uint8_t> dat
 }
 
 FileTime FileTimeOf(const FILETIME& time) {
-  return FileTimeOfTicks(static_cast<int64_t>(
-      (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime));
+  return FileTimeOfTicks(static_cast<int64_t>((static_cast<uint64_t>(time.dwHighDateTime) << 32) |
+                                              time.dwLowDateTime));
 }
 
 FileStamp StampOf(HANDLE file, const std::string& name) {
@@ -77,8 +77,7 @@ FileStamp StampOf(HANDLE file, const std::string& name) {
           FileTimeOfTicks(basic.ChangeTime.QuadPart)};
 }
 
-void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected,
-                   uint8_t* data) {
+void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected, uint8_t* data) {
   const auto count = static_cast<size_t>(expected.size);
   // One byte more than the length, to see that the file ends there.
   if (ReadUpTo(file, name, data, count + 1) != count) {

@@ -32,8 +32,7 @@ FileStamp StampOf(HANDLE file, const std::string& name);
 // byte more. Another program may write the file meanwhile: one that does
 // not end there, or whose stamp is not expected afterwards, is refused
 // (EIO, kFileChanged) rather than read torn.
-void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected,
-                   uint8_t* data);
+void ReadUnchanged(HANDLE file, const std::string& name, const FileStamp& expected, uint8_t* data);
 
 }  // namespace dunra
 

@@ -30,8 +30,7 @@ RootKey RootKeyOf(RegistryRoot root) {
 
 // A path relative to its base with no empty component, else nullopt.
 std::optional<std::wstring> SubKeyPath(std::string_view path) {
-  if (path.empty() || path.back() == '\\' ||
-      path.find("\\\\") != std::string_view::npos) {
+  if (path.empty() || path.back() == '\\' || path.find("\\\\") != std::string_view::npos) {
     return std::nullopt;
   }
   return WidenUtf8(std::string(path));
@@ -63,11 +62,9 @@ bool Win32RegistryStore::OpenKey(const std::string& path, bool can_create) {
   LSTATUS status = ERROR_INVALID_NAME;
   if (sub_key) {
     status = can_create
-                 ? RegCreateKeyExW(base, sub_key->c_str(), 0, nullptr,
-                                   REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE,
-                                   nullptr, &opened, nullptr)
-                 : RegOpenKeyExW(base, sub_key->c_str(), 0, KEY_READ | KEY_WRITE,
-                                 &opened);
+                 ? RegCreateKeyExW(base, sub_key->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                   KEY_READ | KEY_WRITE, nullptr, &opened, nullptr)
+                 : RegOpenKeyExW(base, sub_key->c_str(), 0, KEY_READ | KEY_WRITE, &opened);
   }
   // Success or not, the key opened before is done with: after a failure
   // no key is current, so that the next write fails rather than landing
@@ -77,15 +74,13 @@ bool Win32RegistryStore::OpenKey(const std::string& path, bool can_create) {
   return status == ERROR_SUCCESS;
 }
 
-void Win32RegistryStore::WriteString(const std::string& name,
-                                     const std::string& data) {
+void Win32RegistryStore::WriteString(const std::string& name, const std::string& data) {
   const std::optional<std::wstring> wide_name = WidenUtf8(name);
   const std::optional<std::wstring> wide_data = WidenUtf8(data);
   if (current_key_ == nullptr || !wide_name || !wide_data) throw RegistryError(name);
   const DWORD bytes = static_cast<DWORD>((wide_data->size() + 1) * sizeof(wchar_t));
   if (RegSetValueExW(static_cast<HKEY>(current_key_), wide_name->c_str(), 0, REG_SZ,
-                     reinterpret_cast<const BYTE*>(wide_data->c_str()),
-                     bytes) != ERROR_SUCCESS) {
+                     reinterpret_cast<const BYTE*>(wide_data->c_str()), bytes) != ERROR_SUCCESS) {
     throw RegistryError(name);
   }
   written_since_notice_ = true;

@@ -13,8 +13,7 @@ namespace dunra {
 namespace {
 
 void SetDefaultValue(HKEY root, const std::wstring& key, const std::wstring& data) {
-  ASSERT_EQ(RegSetKeyValueW(root, (kUserClasses + key).c_str(), nullptr, REG_SZ,
-                            data.c_str(),
+  ASSERT_EQ(RegSetKeyValueW(root, (kUserClasses + key).c_str(), nullptr, REG_SZ, data.c_str(),
                             static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
 }
@@ -31,8 +30,7 @@ class Win32RegistryStoreTest : public ::testing::Test {
 // The user's classes, never the machine's: a machine-wide registration
 // is left as it is.
 TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
-  SetDefaultValue(HKEY_CURRENT_USER, L"DUN_auto_file\\shell\\edit\\command",
-                  L"other editor");
+  SetDefaultValue(HKEY_CURRENT_USER, L"DUN_auto_file\\shell\\edit\\command", L"other editor");
   SetDefaultValue(HKEY_CURRENT_USER, L"dunra_test_other", L"other data");
   SetDefaultValue(HKEY_CURRENT_USER, L".dun", L"another program's class");
   SetDefaultValue(HKEY_LOCAL_MACHINE, L".dun", L"the machine's class");
@@ -52,8 +50,7 @@ TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
   }
   EXPECT_EQ(DefaultValue(L".dun"), "DUN_auto_file");
   EXPECT_EQ(DefaultValue(L"DUN_auto_file"), "Dunra圧縮ﾌｧｲﾙ");
-  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"),
-            "\"" + program + "\" \"%1\"");
+  EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\open\\command"), "\"" + program + "\" \"%1\"");
   EXPECT_EQ(DefaultValue(L"DUN_auto_file\\DefaultIcon"),
             "C:\\Program Files\\\xe6\x97\xa5\\dun.ico,0");
   EXPECT_EQ(DefaultValue(L"DUN_auto_file\\shell\\edit\\command"), "other editor");
@@ -61,8 +58,8 @@ TEST_F(Win32RegistryStoreTest, WritesTheFourValuesAndLeavesOthersAlone) {
   EXPECT_FALSE(MachineClassesHave(L"DUN_auto_file"));
   wchar_t machine[64];
   DWORD size = sizeof machine;
-  ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.dun", nullptr,
-                         RRF_RT_REG_SZ, nullptr, machine, &size),
+  ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.dun", nullptr, RRF_RT_REG_SZ,
+                         nullptr, machine, &size),
             ERROR_SUCCESS);
   EXPECT_EQ(std::wstring(machine), L"the machine's class");
 }
@@ -86,8 +83,8 @@ TEST_F(Win32RegistryStoreTest, AFailedOpenLeavesNoKeyToWriteInto) {
   Win32RegistryStore store;
   store.SetRootKey(RegistryRoot::kClassesRoot);
   ASSERT_TRUE(store.OpenKey("\\DUN_auto_file", true));
-  for (const std::string path : {"\\dunra_test_other\\\\x", "\\", "",
-                                 "\\dunra_test_other\\", "\\no_such_key_here"}) {
+  for (const std::string path :
+       {"\\dunra_test_other\\\\x", "\\", "", "\\dunra_test_other\\", "\\no_such_key_here"}) {
     SCOPED_TRACE(path);
     ASSERT_TRUE(store.OpenKey("\\DUN_auto_file", true));
     EXPECT_FALSE(store.OpenKey(path, false));

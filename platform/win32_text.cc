@@ -19,15 +19,14 @@ bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
 
 // The wide text, or nullopt when flags is MB_ERR_INVALID_CHARS and text
 // is not valid in the code page.
-std::optional<std::wstring> Convert(std::string_view text, uint32_t code_page,
-                                    DWORD flags) {
+std::optional<std::wstring> Convert(std::string_view text, uint32_t code_page, DWORD flags) {
   if (text.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(code_page, flags, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
+  const int length =
+      MultiByteToWideChar(code_page, flags, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (length <= 0) return std::nullopt;
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(code_page, flags, text.data(), static_cast<int>(text.size()),
-                      wide.data(), length);
+  MultiByteToWideChar(code_page, flags, text.data(), static_cast<int>(text.size()), wide.data(),
+                      length);
   return wide;
 }
 
@@ -37,9 +36,7 @@ std::optional<std::wstring> Widen(const std::string& text, uint32_t code_page) {
   return Convert(text, code_page, MB_ERR_INVALID_CHARS);
 }
 
-std::optional<std::wstring> WidenUtf8(const std::string& text) {
-  return Widen(text, CP_UTF8);
-}
+std::optional<std::wstring> WidenUtf8(const std::string& text) { return Widen(text, CP_UTF8); }
 
 std::wstring Wide(std::string_view text) {
   return Convert(text, CP_UTF8, 0).value_or(std::wstring());
@@ -47,12 +44,11 @@ std::wstring Wide(std::string_view text) {
 
 std::string Utf8(std::wstring_view text) {
   if (text.empty()) return std::string();
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                      narrow.data(), length, nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length,
+                      nullptr, nullptr);
   return narrow;
 }
 
@@ -112,8 +108,7 @@ int ErrnoFromWin32(uint32_t error) {
 std::string SystemMessage(uint32_t error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-          FORMAT_MESSAGE_IGNORE_INSERTS,
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   if (length == 0 || text == nullptr) return {};
   std::wstring wide(text, length);

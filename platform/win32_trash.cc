@@ -87,8 +87,8 @@ TrashedFile Win32Trash::MoveToTrash(const std::string& path) {
 }
 
 void Win32Trash::Restore(const TrashedFile& file) {
-  if (!MoveFileExW(WidePath(file.trashed_path).c_str(),
-                   WidePath(file.original_path).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (!MoveFileExW(WidePath(file.trashed_path).c_str(), WidePath(file.original_path).c_str(),
+                   MOVEFILE_WRITE_THROUGH)) {
     ThrowLastError(file.original_path);
   }
 }

@@ -54,8 +54,8 @@ std::vector<std::string> MatchingFiles(const std::string& pattern) {
   if (!wide_pattern || folder.find_first_of("*?") != std::string::npos) return {};
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileExW(WidePath(folder + "*").c_str(), FindExInfoBasic,
-                                         &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = FindFirstFileExW(WidePath(folder + "*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return {};
   do {
     const std::wstring name = found.cFileName;

@@ -17,11 +17,20 @@ std::string XmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -32,11 +41,20 @@ std::string DesktopValue(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -48,8 +66,7 @@ std::span<const uint8_t> Bytes(const std::string& text) {
 
 // Writes content to path unless the file already holds exactly that.
 // Returns whether it wrote.
-bool WriteIfChanged(FileSystem& fs, const std::string& path,
-                    std::span<const uint8_t> content) {
+bool WriteIfChanged(FileSystem& fs, const std::string& path, std::span<const uint8_t> content) {
   try {
     const std::vector<uint8_t> old = fs.ReadFile(path, kMaxCompareSize);
     if (std::equal(old.begin(), old.end(), content.begin(), content.end())) return false;
@@ -134,11 +151,16 @@ std::string DesktopExecLine(const std::string& program_path) {
 std::string MimePackageText(const DesktopFileType& type) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-         "  <mime-type type=\"" + XmlEscaped(type.mime_type) + "\">\n"
-         "    <comment>" + XmlEscaped(type.comment) + "</comment>\n" +
-         TranslatedComments(type) +
-         "    <icon name=\"" + XmlEscaped(MimeIconName(type.mime_type)) + "\"/>\n"
-         "    <glob pattern=\"" + XmlEscaped(type.glob) + "\"/>\n"
+         "  <mime-type type=\"" +
+         XmlEscaped(type.mime_type) +
+         "\">\n"
+         "    <comment>" +
+         XmlEscaped(type.comment) + "</comment>\n" + TranslatedComments(type) +
+         "    <icon name=\"" + XmlEscaped(MimeIconName(type.mime_type)) +
+         "\"/>\n"
+         "    <glob pattern=\"" +
+         XmlEscaped(type.glob) +
+         "\"/>\n"
          "  </mime-type>\n"
          "</mime-info>\n";
 }
@@ -148,11 +170,21 @@ std::string DesktopEntryText(const DesktopFileType& type) {
   // desktops pass over it once the program is gone.
   return "[Desktop Entry]\n"
          "Type=Application\n"
-         "Name=" + DesktopValue(type.application_name) + "\n"
-         "TryExec=" + DesktopValue(type.program_path) + "\n"
-         "Exec=" + DesktopValue(DesktopExecLine(type.program_path)) + "\n"
-         "Icon=" + DesktopValue(MimeIconName(type.mime_type)) + "\n"
-         "MimeType=" + DesktopValue(type.mime_type) + ";\n"
+         "Name=" +
+         DesktopValue(type.application_name) +
+         "\n"
+         "TryExec=" +
+         DesktopValue(type.program_path) +
+         "\n"
+         "Exec=" +
+         DesktopValue(DesktopExecLine(type.program_path)) +
+         "\n"
+         "Icon=" +
+         DesktopValue(MimeIconName(type.mime_type)) +
+         "\n"
+         "MimeType=" +
+         DesktopValue(type.mime_type) +
+         ";\n"
          "Terminal=false\n"
          "NoDisplay=true\n";
 }
@@ -166,8 +198,7 @@ std::string DesktopEntryPath(const std::string& data_home, const DesktopFileType
 }
 
 std::string IconPath(const std::string& data_home, const DesktopFileType& type) {
-  return data_home + "/icons/hicolor/32x32/mimetypes/" + MimeIconName(type.mime_type) +
-         ".png";
+  return data_home + "/icons/hicolor/32x32/mimetypes/" + MimeIconName(type.mime_type) + ".png";
 }
 
 std::string RefreshOwedPath(const std::string& data_home, const DesktopFileType& type,
@@ -213,11 +244,10 @@ std::vector<std::string> RegisterXdgFileType(FileSystem& fs, ToolRunner& tools,
   for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
     const bool mime = tool == std::string_view("update-mime-database");
     const std::string folder = data_home + (mime ? "/mime" : "/applications");
-    const bool needed = mime ? package_changed || IsStale(fs, folder + "/mime.cache", package)
-                             : entry_changed ||
-                                   (!installed && IsStale(fs, folder + "/mimeinfo.cache", entry));
-    Refresh(fs, tools, needed, tool, folder, RefreshOwedPath(data_home, type, tool),
-            failures);
+    const bool needed =
+        mime ? package_changed || IsStale(fs, folder + "/mime.cache", package)
+             : entry_changed || (!installed && IsStale(fs, folder + "/mimeinfo.cache", entry));
+    Refresh(fs, tools, needed, tool, folder, RefreshOwedPath(data_home, type, tool), failures);
   }
   return failures;
 }

@@ -61,7 +61,9 @@ class XdgDesktopFileTypes : public DesktopFileTypes {
  public:
   XdgDesktopFileTypes(FileSystem& fs, ToolRunner& tools, std::string data_home,
                       std::vector<std::string> data_dirs)
-      : fs_(fs), tools_(tools), data_home_(std::move(data_home)),
+      : fs_(fs),
+        tools_(tools),
+        data_home_(std::move(data_home)),
         data_dirs_(std::move(data_dirs)) {}
   std::vector<std::string> Register(const DesktopFileType& type) override {
     return RegisterXdgFileType(fs_, tools_, data_home_, data_dirs_, type);

@@ -92,8 +92,7 @@ TEST_F(XdgFileTypeTest, WritesPackageEntryAndIconThenRefreshesBothDatabases) {
             "MimeType=application/x-sample;\n"
             "Terminal=false\n"
             "NoDisplay=true\n");
-  EXPECT_EQ(Read(dir_ / "data/icons/hicolor/32x32/mimetypes/application-x-sample.png"),
-            "\x89PNG");
+  EXPECT_EQ(Read(dir_ / "data/icons/hicolor/32x32/mimetypes/application-x-sample.png"), "\x89PNG");
   const std::vector<std::vector<std::string>> expected = {
       {"update-mime-database", dir_ / "data/mime"},
       {"update-desktop-database", dir_ / "data/applications"},
@@ -127,8 +126,7 @@ TEST_F(XdgFileTypeTest, AFailedRefreshIsReportedAndOwedUntilItSucceeds) {
   tools_.result = ToolResult::kFailed;
   EXPECT_EQ(Register(), (std::vector<std::string>{
                             "update-mime-database failed on " + data_home_ + "/mime",
-                            "update-desktop-database failed on " + data_home_ +
-                                "/applications"}));
+                            "update-desktop-database failed on " + data_home_ + "/applications"}));
   // As when another start's refresher collided with ours: the databases
   // look newer than their sources, yet the failed refresh is still owed.
   WriteWholeFile(data_home_ + "/mime/mime.cache", "database");

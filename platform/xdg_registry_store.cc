@@ -92,9 +92,7 @@ RegFile* XdgRegistryStore::Edit() {
   return edited_ ? &*edited_ : nullptr;
 }
 
-bool XdgRegistryStore::Store(const RegFile& file) {
-  return holding_changes_ || Save(file);
-}
+bool XdgRegistryStore::Store(const RegFile& file) { return holding_changes_ || Save(file); }
 
 void XdgRegistryStore::RemoveLeftovers() {
   if (file_path_.empty()) return;
@@ -109,7 +107,7 @@ void XdgRegistryStore::RemoveLeftovers() {
 }
 
 bool XdgRegistryStore::HoldsString(RegistryRoot root, const std::string& path,
-                                    const std::string& name, const std::string& data) {
+                                   const std::string& name, const std::string& data) {
   const std::optional<std::string> full = ResolveKeyPath(root, std::nullopt, path);
   if (!full) return false;
   const std::optional<RegFile> file = Load();

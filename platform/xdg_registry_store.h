@@ -36,8 +36,8 @@ class XdgRegistryStore : public RegistryStore {
   // The temporary files of the store's own folder (.dunra-*.tmp).
   void RemoveLeftovers() override;
   // Read afresh: another process's rewrite may have replaced the file.
-  bool HoldsString(RegistryRoot root, const std::string& path,
-                   const std::string& name, const std::string& data) override;
+  bool HoldsString(RegistryRoot root, const std::string& path, const std::string& name,
+                   const std::string& data) override;
 
   const std::string& file_path() const { return file_path_; }
   // Why the last failed operation failed, for diagnostics.
@@ -59,7 +59,7 @@ class XdgRegistryStore : public RegistryStore {
   RegistryRoot root_ = RegistryRoot::kCurrentUser;
   std::optional<std::string> current_key_;
   std::string last_failure_;
-  std::optional<FileAccess> access_;  // of the file as last loaded
+  std::optional<FileAccess> access_;        // of the file as last loaded
   std::optional<std::string> loaded_text_;  // none when there was no file
   bool holding_changes_ = false;
   std::optional<RegFile> edited_;

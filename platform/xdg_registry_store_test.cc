@@ -147,8 +147,7 @@ TEST_F(XdgRegistryStoreTest, ARewriteKeepsTheStoresModeAndWritesThroughItsLink) 
   EXPECT_TRUE(S_ISLNK(link.st_mode));
   ASSERT_EQ(::stat((dir_ / "kept/registry.reg").c_str(), &target), 0);
   EXPECT_EQ(target.st_mode & 0777, 0600u);
-  EXPECT_NE(Text(dir_.Read("kept/registry.reg")).find("@=\"DUN_auto_file\""),
-            std::string::npos);
+  EXPECT_NE(Text(dir_.Read("kept/registry.reg")).find("@=\"DUN_auto_file\""), std::string::npos);
 }
 
 TEST_F(XdgRegistryStoreTest, AFolderInTheWayOfTheStoreIsAFailure) {

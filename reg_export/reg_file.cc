@@ -9,9 +9,9 @@ namespace {
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
 }
 
 bool IsHexDigit(char c) {
@@ -112,8 +112,11 @@ void AppendHexByte(std::string& out, uint8_t byte) {
 uint32_t NextCodePoint(std::string_view text, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
   const uint8_t lead = byte(i);
-  int length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-             : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+  int length = lead < 0x80                   ? 1
+               : lead >= 0xC2 && lead < 0xE0 ? 2
+               : lead >= 0xE0 && lead < 0xF0 ? 3
+               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                             : 0;
   if (length == 1) return byte(i++);
   uint32_t cp = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
   bool valid = length != 0 && i + length <= text.size();
@@ -134,9 +137,8 @@ uint32_t NextCodePoint(std::string_view text, size_t& i) {
 // A string holding line breaks or other control characters cannot stand
 // between quotes; the export then spells it as UTF-16LE bytes.
 std::string StringData(std::string_view text) {
-  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<uint8_t>(c) < 0x20 || c == 0x7F;
-  });
+  const bool plain = std::none_of(
+      text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F; });
   if (plain) return Quote(text);
   std::string data = "hex(1):";
   const auto unit = [&](uint32_t u) {
@@ -344,8 +346,7 @@ void RegFile::SetRaw(Key& key, std::string_view name, std::string raw_data) {
   key.values.insert(where, Value{std::string(name), std::move(raw_data)});
 }
 
-void RegFile::SetString(std::string_view key, std::string_view name,
-                        std::string_view data) {
+void RegFile::SetString(std::string_view key, std::string_view name, std::string_view data) {
   SetRaw(Ensure(key, NewKeyPlace::kAmongSiblings), name, StringData(data));
 }
 
@@ -365,8 +366,7 @@ std::vector<std::string> RegFile::ValueNames(std::string_view key) const {
   return names;
 }
 
-std::optional<std::string> RegFile::GetString(std::string_view key,
-                                              std::string_view name) const {
+std::optional<std::string> RegFile::GetString(std::string_view key, std::string_view name) const {
   const Key* found = Find(key);
   if (found == nullptr) return std::nullopt;
   for (const Value& value : found->values) {

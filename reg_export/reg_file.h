@@ -27,8 +27,7 @@ class RegFileParseError : public std::runtime_error {
   RegFileParseError(int line, const std::string& reason);
 };
 
-inline constexpr std::string_view kRegFileHeader =
-    "Windows Registry Editor Version 5.00";
+inline constexpr std::string_view kRegFileHeader = "Windows Registry Editor Version 5.00";
 
 class RegFile {
  public:
@@ -47,21 +46,19 @@ class RegFile {
   void CreateKey(std::string_view path);
   // Sets a string value ("" names the default value), creating the key as
   // CreateKey does.
-  void SetString(std::string_view key, std::string_view name,
-                 std::string_view data);
+  void SetString(std::string_view key, std::string_view name, std::string_view data);
 
   // The keys, in Format's order, spelled as first created.
   std::vector<std::string> KeyPaths() const;
   // The value names of a key, in order ("" for the default value).
   std::vector<std::string> ValueNames(std::string_view key) const;
   // A string value's data; nullopt when absent or not a string.
-  std::optional<std::string> GetString(std::string_view key,
-                                       std::string_view name) const;
+  std::optional<std::string> GetString(std::string_view key, std::string_view name) const;
 
  private:
   struct Value {
     std::string name;
-    std::string raw_data;  // the text after '=', continuation lines included
+    std::string raw_data;     // the text after '=', continuation lines included
     bool is_comment = false;  // then raw_data is the whole comment line
   };
   // Lower-cased path components.
@@ -80,7 +77,7 @@ class RegFile {
   size_t PlaceAmongSiblings(const KeyId& id) const;
   void SetRaw(Key& key, std::string_view name, std::string raw_data);
 
-  std::vector<Key> keys_;  // in file order
+  std::vector<Key> keys_;                      // in file order
   std::vector<std::string> leading_comments_;  // before the first key
 };
 

@@ -147,8 +147,7 @@ TEST(RegFileTest, KeyAndValueNamesIgnoreAsciiCaseAndKeepTheirFirstSpelling) {
   EXPECT_TRUE(file.HasKey("hkey_classes_root\\DUN_AUTO_FILE"));
   file.SetString("HKEY_CLASSES_ROOT\\DUN_auto_file", "x", "2");
   EXPECT_EQ(file.KeyPaths(), std::vector<std::string>{"HKEY_CLASSES_ROOT\\Dun_Auto_File"});
-  EXPECT_EQ(file.ValueNames("HKEY_CLASSES_ROOT\\Dun_Auto_File"),
-            std::vector<std::string>{"X"});
+  EXPECT_EQ(file.ValueNames("HKEY_CLASSES_ROOT\\Dun_Auto_File"), std::vector<std::string>{"X"});
   EXPECT_EQ(file.GetString("HKEY_CLASSES_ROOT\\Dun_Auto_File", "X"), "2");
 }
 
@@ -172,8 +171,7 @@ TEST(RegFileTest, ControlCharactersAreWrittenAsUtf16Bytes) {
   RegFile file;
   file.SetString("HKEY_CLASSES_ROOT\\k", "", "a\nб😀");
   const std::string text = file.Format();
-  EXPECT_NE(text.find("@=hex(1):61,00,0a,00,31,04,3d,d8,00,de,00,00\n"), std::string::npos)
-      << text;
+  EXPECT_NE(text.find("@=hex(1):61,00,0a,00,31,04,3d,d8,00,de,00,00\n"), std::string::npos) << text;
   EXPECT_EQ(RegFile::Parse(text).Format(), text);
 }
 

@@ -15,8 +15,7 @@ constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256};
 // Pixel art keeps its hard edges when blown up by whole pixels first and
 // only then smoothed down to sizes that are not a multiple of it.
 QImage Scaled(const QImage& drawing, int size) {
-  const QImage blown_up = drawing.scaled(256, 256, Qt::IgnoreAspectRatio,
-                                         Qt::FastTransformation);
+  const QImage blown_up = drawing.scaled(256, 256, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   return blown_up.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 

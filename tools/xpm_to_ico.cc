@@ -43,8 +43,7 @@ Drawing ReadXpm(const std::string& text) {
   if (strings.empty()) throw std::runtime_error("no XPM values");
   Drawing drawing;
   int colours = 0, chars_per_pixel = 0;
-  std::istringstream(strings[0]) >> drawing.width >> drawing.height >> colours >>
-      chars_per_pixel;
+  std::istringstream(strings[0]) >> drawing.width >> drawing.height >> colours >> chars_per_pixel;
   if (drawing.width != 32 || drawing.height != 32 || chars_per_pixel != 1 ||
       strings.size() != size_t(1 + colours + drawing.height)) {
     throw std::runtime_error("not a 32x32 XPM with one character a pixel");
@@ -200,8 +199,8 @@ void PutChunk(std::string& png, const char* type, const std::string& data) {
   const std::string typed = type + data;
   PutBig32(png, uint32_t(data.size()));
   png += typed;
-  PutBig32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                               uInt(typed.size()))));
+  PutBig32(png,
+           uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
 }
 
 // The drawing at `size` pixels as a PNG: what an icon holds at 256
@@ -229,8 +228,8 @@ std::string PngImage(const Drawing& drawing, int size) {
   std::string header;
   PutBig32(header, uint32_t(size));
   PutBig32(header, uint32_t(size));
-  header += char(8);  // bits per channel
-  header += char(6);  // RGBA
+  header += char(8);               // bits per channel
+  header += char(6);               // RGBA
   header += std::string(3, '\0');  // deflate, adaptive filters, no interlace
   std::string png = "\x89PNG\r\n\x1a\n";
   PutChunk(png, "IHDR", header);

@@ -19,8 +19,7 @@ std::vector<std::string> Components(const std::string& path) {
 
 }  // namespace
 
-FakeDirectoryLookup::Entry* FakeDirectoryLookup::Find(Entry& folder,
-                                                      const std::string& name) {
+FakeDirectoryLookup::Entry* FakeDirectoryLookup::Find(Entry& folder, const std::string& name) {
   for (Entry& child : folder.children) {
     if (child.name == name) return &child;
   }
@@ -46,8 +45,7 @@ void FakeDirectoryLookup::Add(const std::string& stored_path) {
   }
 }
 
-std::optional<std::string> FakeDirectoryLookup::StoredName(
-    const std::string& path) {
+std::optional<std::string> FakeDirectoryLookup::StoredName(const std::string& path) {
   looked_up.push_back(path);
   if (path.empty() || path[0] != '/') return std::nullopt;
   const std::vector<std::string> parts = Components(path);
@@ -60,8 +58,7 @@ std::optional<std::string> FakeDirectoryLookup::StoredName(
   if (name.empty()) return std::nullopt;
   if (const Entry* entry = Find(*folder, name)) return entry->name;
   if (name.find_first_of("*?[") == std::string::npos) return std::nullopt;
-  const int flags =
-      FNM_PERIOD | FNM_NOESCAPE | (case_insensitive_ ? FNM_CASEFOLD : 0);
+  const int flags = FNM_PERIOD | FNM_NOESCAPE | (case_insensitive_ ? FNM_CASEFOLD : 0);
   for (const Entry& child : folder->children) {
     if (fnmatch(name.c_str(), child.name.c_str(), flags) == 0) {
       return child.name;

@@ -16,8 +16,8 @@ bool FakeRegistryStore::OpenKey(const std::string& path, bool can_create) {
   if (keys.count(*full) == 0) {
     if (!can_create) return false;
     // Creating a key creates the keys on its path below the hive.
-    for (size_t end = full->find('\\', full->find('\\') + 1);
-         end != std::string::npos; end = full->find('\\', end + 1)) {
+    for (size_t end = full->find('\\', full->find('\\') + 1); end != std::string::npos;
+         end = full->find('\\', end + 1)) {
       keys[full->substr(0, end)];
     }
     keys[*full];

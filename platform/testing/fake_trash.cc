@@ -6,12 +6,9 @@
 
 namespace dunra {
 
-TrashedFile FakeTrash::MoveToTrash(const std::string& path) {
-  return MoveToTrashAs(path, path);
-}
+TrashedFile FakeTrash::MoveToTrash(const std::string& path) { return MoveToTrashAs(path, path); }
 
-TrashedFile FakeTrash::MoveToTrashAs(const std::string& path,
-                                     const std::string& noted_path) {
+TrashedFile FakeTrash::MoveToTrashAs(const std::string& path, const std::string& noted_path) {
   if (before_move) before_move(path);
   if (refusal != 0) throw FileError(path, refusal);
   const std::string to = folder / std::to_string(trashed.size());

@@ -15,8 +15,7 @@ namespace dunra {
 class FakeTrash : public Trash {
  public:
   TrashedFile MoveToTrash(const std::string& path) override;
-  TrashedFile MoveToTrashAs(const std::string& path,
-                            const std::string& noted_path) override;
+  TrashedFile MoveToTrashAs(const std::string& path, const std::string& noted_path) override;
   bool NotesAnyPath() const override { return notes_any_path; }
   void Restore(const TrashedFile& file) override;
   void Settle(const TrashedFile& file) override { settled.push_back(file.original_path); }
@@ -29,7 +28,7 @@ class FakeTrash : public Trash {
   std::vector<std::string> trashed;  // the paths noted, in order
   // Runs before each move, with the path of the file about to move.
   std::function<void(const std::string&)> before_move;
-  TempFolder folder;                 // where trashed files lie
+  TempFolder folder;  // where trashed files lie
 };
 
 }  // namespace dunra

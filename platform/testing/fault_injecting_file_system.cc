@@ -25,8 +25,7 @@ int DefaultError(FaultStep step) {
 }
 
 // The first half of the bytes of pieces, as a short write leaves them.
-std::vector<std::span<const uint8_t>> FirstHalf(
-    std::span<const std::span<const uint8_t>> pieces) {
+std::vector<std::span<const uint8_t>> FirstHalf(std::span<const std::span<const uint8_t>> pieces) {
   size_t left = 0;
   for (std::span<const uint8_t> piece : pieces) left += piece.size();
   left /= 2;
@@ -59,9 +58,7 @@ class FaultInjectingWritableFile : public WritableFile {
     real_->Append(pieces);
   }
   void SetAccess(const FileAccess& access) override { real_->SetAccess(access); }
-  void SetModified(const FileTime& modified) override {
-    real_->SetModified(modified);
-  }
+  void SetModified(const FileTime& modified) override { real_->SetModified(modified); }
   void Sync() override {
     fs_.Step(FaultStep::kSync, path());
     real_->Sync();
@@ -94,18 +91,16 @@ class FaultInjectingWritableFile : public WritableFile {
 
 const char* FaultStepName(FaultStep step) {
   static constexpr const char* kNames[] = {
-      "open", "read", "create", "write", "short_write",
-      "sync", "close", "rename", "remove", "make_folder", "sync_deferred",
-      "look_up", "sync_folder"};
+      "open",   "read",   "create",      "write",         "short_write", "sync",       "close",
+      "rename", "remove", "make_folder", "sync_deferred", "look_up",     "sync_folder"};
   return kNames[static_cast<size_t>(step)];
 }
 
-FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& real)
-    : ForwardingFileSystem(real) {}
+FaultInjectingFileSystem::FaultInjectingFileSystem(FileSystem& real) : ForwardingFileSystem(real) {}
 
 void FaultInjectingFileSystem::FailAt(FaultStep step, int skip, int error_number) {
-  faults_[static_cast<size_t>(step)] = {
-      true, skip, error_number != 0 ? error_number : DefaultError(step)};
+  faults_[static_cast<size_t>(step)] = {true, skip,
+                                        error_number != 0 ? error_number : DefaultError(step)};
 }
 
 int FaultInjectingFileSystem::calls(FaultStep step) const {
@@ -125,7 +120,7 @@ void FaultInjectingFileSystem::Step(FaultStep step, const std::string& path) {
 }
 
 void FaultInjectingFileSystem::ReadFileInto(const std::string& path, int64_t max_size,
-                                  FileContent& file) {
+                                            FileContent& file) {
   Step(FaultStep::kOpen, path);
   target().ReadFileInto(path, max_size, file);
   AfterRead(path);
@@ -147,8 +142,7 @@ void FaultInjectingFileSystem::AfterNextRead(std::function<void()> action) {
   after_next_read_ = std::move(action);
 }
 
-std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewTempFile(
-    const std::string& folder) {
+std::unique_ptr<WritableFile> FaultInjectingFileSystem::NewTempFile(const std::string& folder) {
   Step(FaultStep::kCreate, folder);
   return std::make_unique<FaultInjectingWritableFile>(*this, target().NewTempFile(folder));
 }
@@ -161,23 +155,21 @@ void FaultInjectingFileSystem::RunBeforeRename() {
   if (before_next_rename_) std::exchange(before_next_rename_, nullptr)();
 }
 
-void FaultInjectingFileSystem::RenameFile(const std::string& from,
-                                          const std::string& to) {
+void FaultInjectingFileSystem::RenameFile(const std::string& from, const std::string& to) {
   Step(FaultStep::kRename, to);
   RunBeforeRename();
   target().RenameFile(from, to);
 }
 
-std::optional<std::string> FaultInjectingFileSystem::ReplaceKeepingOld(
-    const std::string& from, const std::string& to) {
+std::optional<std::string> FaultInjectingFileSystem::ReplaceKeepingOld(const std::string& from,
+                                                                       const std::string& to) {
   if (!one_step_replace_) throw FileError(to, EOPNOTSUPP);
   Step(FaultStep::kRename, to);
   RunBeforeRename();
   return target().ReplaceKeepingOld(from, to);
 }
 
-void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from,
-                                                   const std::string& to) {
+void FaultInjectingFileSystem::RenameFileNoReplace(const std::string& from, const std::string& to) {
   Step(FaultStep::kRename, to);
   RunBeforeRename();
   target().RenameFileNoReplace(from, to);

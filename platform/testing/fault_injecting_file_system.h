@@ -16,19 +16,19 @@
 namespace dunra {
 
 enum class FaultStep {
-  kOpen,        // ReadFile fails before reading (no access)
-  kRead,        // ReadFile fails while reading (device error)
-  kCreate,      // NewTempFile fails (folder not writable)
-  kWrite,       // Append fails having written nothing (disk full)
-  kShortWrite,  // Append writes half of its bytes, then fails (disk full)
-  kSync,        // Sync fails (device error)
-  kClose,       // Close, CloseAs or NameForRename fails (deferred write error)
-  kRename,      // RenameFile / RenameFileNoReplace / ReplaceKeepingOld fail
-  kRemove,      // RemoveFile fails
-  kMakeFolder,  // MakeFolder fails (no access)
+  kOpen,          // ReadFile fails before reading (no access)
+  kRead,          // ReadFile fails while reading (device error)
+  kCreate,        // NewTempFile fails (folder not writable)
+  kWrite,         // Append fails having written nothing (disk full)
+  kShortWrite,    // Append writes half of its bytes, then fails (disk full)
+  kSync,          // Sync fails (device error)
+  kClose,         // Close, CloseAs or NameForRename fails (deferred write error)
+  kRename,        // RenameFile / RenameFileNoReplace / ReplaceKeepingOld fail
+  kRemove,        // RemoveFile fails
+  kMakeFolder,    // MakeFolder fails (no access)
   kSyncDeferred,  // SyncDeferred fails (device error)
-  kLookUp,      // LookUp fails, and Exists answers no, as a failed lstat makes it
-  kSyncFolder,  // SyncFolder fails (device error)
+  kLookUp,        // LookUp fails, and Exists answers no, as a failed lstat makes it
+  kSyncFolder,    // SyncFolder fails (device error)
   kCount
 };
 
@@ -46,17 +46,14 @@ class FaultInjectingFileSystem : public ForwardingFileSystem {
   // How many times step was attempted, failed or not.
   int calls(FaultStep step) const;
 
-  void ReadFileInto(const std::string& path, int64_t max_size,
-                    FileContent& file) override;
+  void ReadFileInto(const std::string& path, int64_t max_size, FileContent& file) override;
   // The same faults and actions as ReadFileInto.
-  void MapFileInto(const std::string& path, int64_t max_size,
-                   FileContent& file) override;
+  void MapFileInto(const std::string& path, int64_t max_size, FileContent& file) override;
   std::unique_ptr<WritableFile> NewTempFile(const std::string& folder) override;
   void RenameFile(const std::string& from, const std::string& to) override;
   std::optional<std::string> ReplaceKeepingOld(const std::string& from,
                                                const std::string& to) override;
-  void RenameFileNoReplace(const std::string& from,
-                           const std::string& to) override;
+  void RenameFileNoReplace(const std::string& from, const std::string& to) override;
   void RemoveFile(const std::string& path) override;
   void SyncDeferred() override;
   void SyncFolder(const std::string& folder) override;

@@ -70,8 +70,7 @@ TYPED_TEST_P(FileSystemContractTest, RenamesReplacingOrNot) {
   dir.Write("a", "new");
   dir.Write("b", "old");
   dir.Write("c", "other");
-  EXPECT_EQ(ErrorOf([&] { this->fs_.RenameFileNoReplace(dir / "a", dir / "b"); }),
-            EEXIST);
+  EXPECT_EQ(ErrorOf([&] { this->fs_.RenameFileNoReplace(dir / "a", dir / "b"); }), EEXIST);
   EXPECT_EQ(dir.Read("b"), Bytes("old"));
   this->fs_.RenameFile(dir / "a", dir / "b");
   EXPECT_EQ(dir.Read("b"), Bytes("new"));
@@ -113,8 +112,7 @@ TYPED_TEST_P(FileSystemContractTest, RemovesAndTellsWhatExists) {
 
 REGISTER_TYPED_TEST_SUITE_P(FileSystemContractTest, ReadsWholeFilesUpToTheLimit,
                             TempFilesAreNewAndUnique, RenamesReplacingOrNot,
-                            ReplacesInOneStepKeepingTheOlderFile,
-                            RemovesAndTellsWhatExists);
+                            ReplacesInOneStepKeepingTheOlderFile, RemovesAndTellsWhatExists);
 
 }  // namespace dunra::file_system_testing
 

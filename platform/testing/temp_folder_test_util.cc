@@ -16,8 +16,8 @@ namespace dunra {
 TempFolder::TempFolder() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("dunra-test-" + std::to_string(random()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dunra-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(folder)) {
       path_ = folder.string() + "\\";
       return;
@@ -27,8 +27,7 @@ TempFolder::TempFolder() {
 }
 #else
 TempFolder::TempFolder() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "dunra-test-XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "dunra-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("cannot create a temporary folder");
   }
@@ -50,16 +49,14 @@ std::vector<std::string> TempFolder::Names() const {
   return names;
 }
 
-void TempFolder::Write(const std::string& name,
-                       const std::vector<uint8_t>& content) const {
+void TempFolder::Write(const std::string& name, const std::vector<uint8_t>& content) const {
   std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(content.data()),
             static_cast<std::streamsize>(content.size()));
   if (!out.flush()) throw std::runtime_error("cannot write " + path_ + name);
 }
 
-void TempFolder::Write(const std::string& name,
-                       const std::string& content) const {
+void TempFolder::Write(const std::string& name, const std::string& content) const {
   Write(name, std::vector<uint8_t>(content.begin(), content.end()));
 }
 
@@ -68,8 +65,7 @@ std::vector<uint8_t> TempFolder::Read(const std::string& name) const {
   if (!in) throw std::runtime_error("cannot read " + path_ + name);
   std::vector<uint8_t> content(static_cast<size_t>(in.tellg()));
   in.seekg(0);
-  in.read(reinterpret_cast<char*>(content.data()),
-          static_cast<std::streamsize>(content.size()));
+  in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
   if (!in) throw std::runtime_error("cannot read " + path_ + name);
   return content;
 }

@@ -33,7 +33,6 @@ class TempFolder {
   std::string path_;
 };
 
-
 // Whole files by full path, for tests that also work outside a TempFolder.
 // Throws when the file cannot be written.
 void WriteWholeFile(const std::filesystem::path& path, const std::string& content);

@@ -23,8 +23,7 @@ int wmain(int argc, wchar_t** argv) {
     if (*letter == L'w') share |= FILE_SHARE_WRITE;
     if (*letter == L'd') share |= FILE_SHARE_DELETE;
   }
-  const HANDLE file =
-      CreateFileW(argv[3], access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE file = CreateFileW(argv[3], access, share, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::printf("failed %lu\n", GetLastError());
     return 1;

@@ -21,8 +21,8 @@ inline std::optional<std::string> DefaultValue(const std::wstring& key) {
   wchar_t data[1024];
   DWORD size = sizeof(data);
   DWORD type = 0;
-  if (RegGetValueW(HKEY_CURRENT_USER, (kUserClasses + key).c_str(), nullptr, RRF_RT_ANY,
-                   &type, data, &size) != ERROR_SUCCESS ||
+  if (RegGetValueW(HKEY_CURRENT_USER, (kUserClasses + key).c_str(), nullptr, RRF_RT_ANY, &type,
+                   data, &size) != ERROR_SUCCESS ||
       type != REG_SZ) {
     return std::nullopt;
   }
@@ -32,8 +32,8 @@ inline std::optional<std::string> DefaultValue(const std::wstring& key) {
 // Whether the machine's classes hold the key.
 inline bool MachineClassesHave(const std::wstring& key) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kUserClasses + key).c_str(), 0, KEY_READ,
-                    &opened) != ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, (kUserClasses + key).c_str(), 0, KEY_READ, &opened) !=
+      ERROR_SUCCESS) {
     return false;
   }
   RegCloseKey(opened);
@@ -59,8 +59,8 @@ class MachineWideWritesRefused {
  public:
   MachineWideWritesRefused() {
     const wchar_t* name = L"Software\\dunra_test_refusing";
-    RegCreateKeyExW(HKEY_CURRENT_USER, name, 0, nullptr, REG_OPTION_VOLATILE,
-                    KEY_ALL_ACCESS, nullptr, &gone_, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, name, 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                    nullptr, &gone_, nullptr);
     RegDeleteKeyW(HKEY_CURRENT_USER, name);
     RegOverridePredefKey(HKEY_LOCAL_MACHINE, gone_);
     RegOverridePredefKey(HKEY_CLASSES_ROOT, gone_);
@@ -76,8 +76,8 @@ class MachineWideWritesRefused {
   // Whether a machine-wide write is refused now, as it should be.
   static bool Holds() {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L"dunra_test_machine_wide", 0, nullptr, 0,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L"dunra_test_machine_wide", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
       return true;
     }
     RegCloseKey(key);
