@@ -46,6 +46,8 @@ test_packages=(
   strace python3
   # a light window manager: the frame, its buttons and the centring
   openbox
+  # the source layout check
+  clang-format
   # the manual page check
   groff-base
   # the completion test sources bash-completion's helpers
