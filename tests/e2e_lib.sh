@@ -74,9 +74,15 @@ wine() { timeout 120 "$wine_run" "$prefix" "$@"; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # Compresses a file through the Qt window's Compress button and its file
-# dialog, by mouse and keyboard (Compress spans client pixels 8..81 x
-# 8..33). A click before the program handles events is clicked again.
+# dialog, by mouse and keyboard.
 compress_through_dialog() {
+  type_into_compress_dialog "$1" "$2" || return 1
+  xdotool key Return
+}
+# Opens the Compress dialog by its button (client pixels 8..81 x 8..33)
+# and types the path, without pressing Return. A click before the program
+# handles events is clicked again.
+type_into_compress_dialog() {
   local window=$1 path=$2 dialog= attempt
   for attempt in 1 2 3 4 5 6 7 8 9 10; do
     xdotool mousemove --window "$window" 44 20 click 1 2>/dev/null || true
@@ -87,5 +93,4 @@ compress_through_dialog() {
   [ -n "$dialog" ] || { echo "no Compress dialog"; return 1; }
   xdotool windowfocus --sync "$dialog"
   xdotool type --delay 5 "$path"
-  xdotool key Return
 }

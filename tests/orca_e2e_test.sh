@@ -34,16 +34,7 @@ printf 'ABBBBC' >"$work/data/x.txt"
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Dunra$' | head -n1)
 [ -n "$window" ] || { cat "$work/dunra.log"; fail "no window titled Dunra"; }
-dialog=
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  xdotool mousemove --window "$window" 44 20 click 1 2>/dev/null || true
-  dialog=$(timeout 3 xdotool search --sync --onlyvisible --name '^Compress$' 2>/dev/null |
-    head -n1) || true
-  [ -n "$dialog" ] && break
-done
-[ -n "$dialog" ] || fail "no Compress dialog"
-xdotool windowfocus --sync "$dialog"
-xdotool type --delay 5 "$work/data/x.txt"
+type_into_compress_dialog "$window" "$work/data/x.txt" || fail "no Compress dialog"
 
 log=$work/orca.log
 script -qfec "orca --disable braille --user-prefs $work/orca --debug-file /dev/tty" "$log" \
