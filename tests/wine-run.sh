@@ -23,12 +23,16 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # run's own server starts (the wine_server fixture); a server Wine starts on
 # demand ends seconds after each listing, and a listing that starts as it
 # ends loses its connection. One that outlives the listings serves them
-# all; the fixture replaces it.
+# all; the fixture replaces it. The first program a server runs starts
+# its services, which keep that program's output open as long as the
+# server lives: a program of no one's output goes first, or ctest would
+# wait out the server at every listing.
 case " $* " in
   *" --gtest_list_tests "*)
     # Status 2: a server of the prefix already runs.
-    if [ -n "$wine_server_program" ]; then
-      "$wine_server_program" -p30 </dev/null >/dev/null 2>&1 || true
+    if [ -n "$wine_server_program" ] && [ -n "$wine_loader" ] &&
+      "$wine_server_program" -p30 </dev/null >/dev/null 2>&1; then
+      "$wine_loader" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
     fi
     ;;
 esac
