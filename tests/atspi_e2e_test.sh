@@ -19,7 +19,9 @@ export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/confi
   XDG_DATA_HOME=$work/home/.local/share XDG_CACHE_HOME=$work/home/.cache
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-probe listen >"$work/events.log" 2>&1 &
+# Started as itself, not through probe(): the end of the script stops the
+# process it knows, and a function's subshell would leave the listener.
+/usr/bin/python3 "$here/atspi_probe.py" listen >"$work/events.log" 2>&1 &
 pids+=($!)
 wait_for 200 grep -qs listening "$work/events.log" || { cat "$work/events.log"; fail "no listener"; }
 
