@@ -7,7 +7,11 @@
 # terminal of script(1) instead, flushed line by line. Orca starts once the
 # dialog holds the path: its own handling of every typed key and of the
 # dialog's build-up otherwise floods its event queue, which then drops the
-# notification now and then.
+# notification now and then. Even so, on a loaded machine Orca sometimes
+# queues the notification and never speaks it (2 of 7 runs beside other
+# builds), so this is a check run by hand, not a ctest entry:
+#   bash tests/with_accessibility_bus.sh bash tests/orca_e2e_test.sh \
+#     build/debug/gui_qt/dunra
 # Usage: orca_e2e_test.sh DUNRA
 set -euo pipefail
 dunra=$1
