@@ -18,6 +18,14 @@ void RequireSameStamp(const std::string& path, const FileStamp& opened, const Fi
   if (now != opened) throw FileError(path, EIO, kFileChanged);
 }
 
+std::string RandomTempName(const std::string& folder, std::mt19937_64& random) {
+  std::string name = folder + std::string(kTempNamePrefix);
+  for (size_t i = 0; i < kTempNameLetters; ++i) {
+    name += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
+  }
+  return name + std::string(kTempNameSuffix);
+}
+
 bool IsTempFileName(const std::string& name) {
   if (name.size() != kTempNamePrefix.size() + kTempNameLetters + kTempNameSuffix.size() ||
       !name.starts_with(kTempNamePrefix) || !name.ends_with(kTempNameSuffix)) {

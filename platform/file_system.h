@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -236,6 +237,10 @@ inline constexpr std::string_view kTempNamePrefix = ".dunra-";
 inline constexpr std::string_view kTempNameSuffix = ".tmp";
 inline constexpr size_t kTempNameLetters = 10;
 inline constexpr std::string_view kTempNameAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+
+// A name NewTempFile may give: folder, then the prefix, letters drawn
+// from random, the suffix. Each platform seeds its own generator.
+std::string RandomTempName(const std::string& folder, std::mt19937_64& random);
 
 // Whether name is one NewTempFile gives: what an interrupted write may
 // leave behind.

@@ -90,17 +90,9 @@ void WriteFully(int fd, const std::string& name, std::span<const std::span<const
   }
 }
 
-std::string TempLetters() {
-  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
-  std::string letters;
-  for (size_t i = 0; i < kTempNameLetters; ++i) {
-    letters += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
-  }
-  return letters;
-}
-
 std::string TempName(const std::string& folder) {
-  return folder + std::string(kTempNamePrefix) + TempLetters() + std::string(kTempNameSuffix);
+  static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+  return RandomTempName(folder, random);
 }
 
 class PosixWritableFile : public WritableFile {

@@ -439,11 +439,7 @@ std::string TempNameIn(const std::string& folder) {
   static std::mt19937_64 random{std::random_device{}() ^
                                 (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^
                                 GetTickCount64()};
-  std::string name = folder + std::string(kTempNamePrefix);
-  for (size_t i = 0; i < kTempNameLetters; ++i) {
-    name += kTempNameAlphabet[random() % kTempNameAlphabet.size()];
-  }
-  return name + std::string(kTempNameSuffix);
+  return RandomTempName(folder, random);
 }
 
 bool HasReadOnlyAttribute(const std::string& path) {

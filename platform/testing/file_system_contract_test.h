@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_name.h"
 #include "platform/file_system.h"
 #include "platform/testing/temp_folder_test_util.h"
 
@@ -60,6 +61,8 @@ TYPED_TEST_P(FileSystemContractTest, TempFilesAreNewAndUnique) {
   // A temporary file may have no name before it is closed.
   EXPECT_NE(a->path(), b->path());
   EXPECT_EQ(a->path().rfind(dir.path(), 0), 0u);
+  // What an interrupted write leaves is known by its name.
+  EXPECT_TRUE(IsTempFileName(ExtractFileName(a->path()))) << a->path();
   EXPECT_EQ(this->fs_.ReadFile(a->path(), 100), Bytes("headtail"));
   EXPECT_EQ(ErrorOf([&] { a->Append(Bytes("x")); }), EBADF);
   EXPECT_EQ(ErrorOf([&] { this->fs_.NewTempFile(dir / "missing/"); }), ENOENT);
